@@ -95,3 +95,5 @@ namespace {
 // The hub opens the three lists, which come with it.
 const bool frmArchivioContabilitaRegistrato = forms::registra(frmArchivioContabilita, "frmArchivioContabilita");
 } // namespace
+
+#include "moc_ArchivioContabilita.cpp"

@@ -541,3 +541,5 @@ namespace {
 const bool CassaDettaglioRegistrato = forms::registra(CassaDettaglio, "CassaDettaglio")
                         && forms::registra(Form5, "Form5", {.dettaglio = QStringLiteral("CassaDettaglio"), .griglie = {{QStringLiteral("Form5_DBGrid1")}}});
 } // namespace
+
+#include "moc_CassaPrimaNota.cpp"

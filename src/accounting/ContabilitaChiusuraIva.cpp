@@ -300,3 +300,5 @@ const bool frmContabilitaChiusuraIvaRegistrato = forms::registra(frmContabilitaC
                                         {.griglie = {{QStringLiteral("frmContabilitaChiusuraIvaMensile_DBGrid1"), QStringLiteral("DBGrid1")},
                                                      {QStringLiteral("frmContabilitaChiusuraIvaMensile_DBGrid2"), QStringLiteral("DBGrid2")}}});
 } // namespace
+
+#include "moc_ContabilitaChiusuraIva.cpp"

@@ -169,3 +169,5 @@ const bool frmGrigliaContabilitaChiusuraIvaRegistrato =
                     {.dettaglio = QStringLiteral("frmContabilitaChiusuraIvaMensile"),
                      .griglie = {{QStringLiteral("frmGrigliaContabilitaChiusuraIvaMensile")}}});
 } // namespace
+
+#include "moc_GrigliaContabilitaChiusuraIva.cpp"

@@ -78,3 +78,5 @@ const bool frmGrigliaContabilitaClassiRegistrato =
                      .griglie = {{QStringLiteral("GrigliaContabilitaClassi"), QStringLiteral("DBGrid2")}}})
     && forms::registra(frmContabilitaClassiDettaglio, "frmContabilitaClassiDettaglio");
 } // namespace
+
+#include "moc_GrigliaContabilitaClassi.cpp"

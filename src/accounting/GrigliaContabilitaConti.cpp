@@ -93,3 +93,5 @@ const bool frmGrigliaContabilitaContiRegistrato =
                      .griglie = {{QStringLiteral("GrigliaContabilitaConti"), QStringLiteral("DBGrid2")}}})
     && forms::registra(frmContabilitaConti, "frmContabilitaConti");
 } // namespace
+
+#include "moc_GrigliaContabilitaConti.cpp"

@@ -66,3 +66,5 @@ const bool frmGrigliaContabilitaRaggruppamentiRegistrato =
                      .griglie = {{QStringLiteral("GrigliaContabilitaRaggruppamenti"), QStringLiteral("DBGrid2")}}})
     && forms::registra(frmContabilitaRaggruppamentiDettaglio, "frmContabilitaRaggruppamentiDettaglio");
 } // namespace
+
+#include "moc_GrigliaContabilitaRaggruppamenti.cpp"

@@ -109,3 +109,5 @@ const bool frmGrigliaIvaRegistrato =
                     {.dettaglio = QStringLiteral("frmModificaIva"), .griglie = {{QStringLiteral("frmGrigliaIva")}}})
     && forms::registra(frmModificaIva, "frmModificaIva");
 } // namespace
+
+#include "moc_GrigliaIva.cpp"

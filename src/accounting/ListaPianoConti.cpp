@@ -74,3 +74,5 @@ void ListaPianoConti::spdEliminaClick()
     q->requery();
     for (db::Query *altra : m_riga.daRileggere) altra->requery();
 }
+
+#include "moc_ListaPianoConti.cpp"

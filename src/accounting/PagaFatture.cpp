@@ -436,3 +436,5 @@ namespace {
 const bool frmPagaFattureRegistrato = forms::registra(frmPagaFatture, "frmPagaFatture") &&
                         forms::registra(frmPagaFattureModPagamento, "frmPagaFattureModPagamento");
 } // namespace
+
+#include "moc_PagaFatture.cpp"

@@ -246,3 +246,5 @@ namespace {
 // Created once at start-up, in the program's order, and filled by the start-up.
 const bool frmPromemoriaScadenzeRegistrato = forms::registra(frmPromemoriaScadenze, "frmPromemoriaScadenze");
 } // namespace
+
+#include "moc_PromemoriaScadenze.cpp"

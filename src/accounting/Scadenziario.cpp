@@ -218,3 +218,5 @@ namespace {
 const bool frmScadenziarioRegistrato =
     forms::registra(frmScadenziario, "frmScadenziario", {.griglie = {{QStringLiteral("frmScadenziario_Griglia")}}});
 } // namespace
+
+#include "moc_Scadenziario.cpp"

@@ -299,3 +299,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmScadenziarioDettaglioRegistrato = forms::registra(frmScadenziarioDettaglio, "frmScadenziarioDettaglio");
 } // namespace
+
+#include "moc_ScadenziarioDettaglio.cpp"

@@ -263,3 +263,5 @@ namespace {
 const bool frmStampaContabilitaRegistrato = forms::registra(frmStampaContabilita, "frmStampaContabilita") &&
                         forms::registra(frmStampaSituazioneConto, "frmStampaSituazioneConto");
 } // namespace
+
+#include "moc_StampaContabilita.cpp"

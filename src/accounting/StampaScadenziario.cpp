@@ -53,3 +53,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmStampaScadenziarioRegistrato = forms::registra(frmStampaScadenziario, "frmStampaScadenziario");
 } // namespace
+
+#include "moc_StampaScadenziario.cpp"

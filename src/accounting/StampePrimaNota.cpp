@@ -259,3 +259,5 @@ const bool frmStampaPrimNotaRegistrato = forms::registra(frmStampaPrimNota, "frm
                         && forms::registra(frmPrimaNotaStampaBanca, "frmPrimaNotaStampaBanca")
                         && forms::registra(frmPrimaNotaStampaMese, "frmPrimaNotaStampaMese");
 } // namespace
+
+#include "moc_StampePrimaNota.cpp"

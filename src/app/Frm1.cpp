@@ -993,3 +993,5 @@ void TForm1::btnScadenziarioPagamentiFornitoriClick()
 {
     if (frmScadenziario) frmScadenziario->mostraVista(scadenziario::Vista::PagamentiFornitori);
 }
+
+#include "moc_Frm1.cpp"

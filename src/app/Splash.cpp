@@ -49,3 +49,5 @@ bool TSplashForm::FormActivate()
                                     QMessageBox::Ok);
     return false;
 }
+
+#include "moc_Splash.cpp"

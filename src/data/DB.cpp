@@ -62,3 +62,5 @@ void Tform_DB::cmdFiltriClick()
 }
 
 QString Tform_DB::ConvertiMemo(const QVariant &value) { return value.toString().left(100); }
+
+#include "moc_DB.cpp"

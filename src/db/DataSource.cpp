@@ -46,3 +46,5 @@ void DataSource::setEnabled(bool e)
 }
 
 } // namespace db
+
+#include "moc_DataSource.cpp"

@@ -715,3 +715,5 @@ void Query::notifyField(int col)
 }
 
 } // namespace db
+
+#include "moc_Query.cpp"

@@ -9,3 +9,5 @@ Riletture &Riletture::istanza()
 }
 
 } // namespace db
+
+#include "moc_Riletture.cpp"

@@ -110,3 +110,5 @@ const bool frmGrigliaErroriFatturazioneElettronicaRegistrato =
                     {.griglie = {{QStringLiteral("frmGrigliaErroriFatturazioneElettronica")}}})
     && forms::registra(frmDettaglioErroriFatturazioneElettronica, "frmDettaglioErroriFatturazioneElettronica");
 } // namespace
+
+#include "moc_ErroriFatturazioneElettronica.cpp"

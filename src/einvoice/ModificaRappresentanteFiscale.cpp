@@ -14,3 +14,5 @@ namespace {
 const bool frmModificaRappresentanteFiscaleRegistrato =
     forms::registra(frmModificaRappresentanteFiscale, "frmModificaRappresentanteFiscale");
 } // namespace
+
+#include "moc_ModificaRappresentanteFiscale.cpp"

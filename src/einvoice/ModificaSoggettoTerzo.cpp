@@ -73,3 +73,5 @@ bool ModificaSoggettoTerzo::controllaSalvataggio()
         return rifiuta(QStringLiteral("Attenzione il codice EORI deve essere di almeno 13 caratteri"), DBEdit6);
     return true;
 }
+
+#include "moc_ModificaSoggettoTerzo.cpp"

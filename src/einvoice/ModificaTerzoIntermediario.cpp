@@ -14,3 +14,5 @@ namespace {
 const bool frmModificaTerzoIntermediarioRegistrato =
     forms::registra(frmModificaTerzoIntermediario, "frmModificaTerzoIntermediario");
 } // namespace
+
+#include "moc_ModificaTerzoIntermediario.cpp"

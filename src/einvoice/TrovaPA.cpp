@@ -248,3 +248,5 @@ namespace {
 // Created once at start-up, in the program's order; its grid's layout is restored then.
 const bool frmTrovaPARegistrato = forms::registra(frmTrovaPA, "frmTrovaPA", {.griglie = {{QStringLiteral("frmTrovaPA")}}});
 } // namespace
+
+#include "moc_TrovaPA.cpp"

@@ -88,3 +88,5 @@ void DatiCollegati::rileggi()
 }
 
 } // namespace forms
+
+#include "moc_DatiCollegati.cpp"

@@ -469,3 +469,5 @@ void DetailForm::closeEvent(QCloseEvent *e)
 }
 
 } // namespace forms
+
+#include "moc_DetailForm.cpp"

@@ -597,3 +597,5 @@ bool EditorDocumento::aggiungiRigaNuova(const std::function<qint64()> &scrivi, D
 }
 
 } // namespace forms
+
+#include "moc_EditorDocumento.cpp"

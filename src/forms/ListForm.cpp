@@ -400,3 +400,5 @@ ListForm::Config ListForm::elenco(const QString &nome, const QString &titolo, in
 }
 
 } // namespace forms
+
+#include "moc_ListForm.cpp"

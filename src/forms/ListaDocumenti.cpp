@@ -213,3 +213,5 @@ void ListaDocumenti::ripunta(db::Query *q, const QString &sql)
 }
 
 } // namespace forms
+
+#include "moc_ListaDocumenti.cpp"

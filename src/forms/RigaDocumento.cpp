@@ -281,3 +281,5 @@ bool RigaDocumento::eliminaInserimento()
 }
 
 } // namespace forms
+
+#include "moc_RigaDocumento.cpp"

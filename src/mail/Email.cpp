@@ -391,3 +391,5 @@ namespace {
 const bool frmEmailRegistrato = forms::registra(frmEmail, "frmEmail") && forms::registra(frmInsEmail, "frmInsEmail") &&
                         forms::registra(frmIndirizziEmail, "frmIndirizziEmail");
 } // namespace
+
+#include "moc_Email.cpp"

@@ -113,3 +113,5 @@ namespace {
 const bool frmArchivioTipologieRegistrato =
     forms::registra(frmArchivioTipologie, "frmArchivioTipologie");
 } // namespace
+
+#include "moc_ArchivioTipologie.cpp"

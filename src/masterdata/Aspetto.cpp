@@ -34,3 +34,5 @@ namespace {
 const bool frmAspettoRegistrato =
     forms::registra(frmAspetto, "frmAspetto");
 } // namespace
+
+#include "moc_Aspetto.cpp"

@@ -326,3 +326,5 @@ const bool frmAvvisiClienti_CampiRegistrato = forms::registra(frmAvvisiClienti_C
                         forms::registra(frmAvvisiClienti_Filtri, "frmAvvisiClienti_Filtri") &&
                         forms::registra(frmAvvisiClienti_Griglia, "frmAvvisiClienti_Griglia");
 } // namespace
+
+#include "moc_AvvisiClienti.cpp"

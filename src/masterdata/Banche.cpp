@@ -118,3 +118,5 @@ const bool frmGrigliaBancheRegistrato =
                     {.dettaglio = QStringLiteral("AnaBanca"), .griglie = {{QStringLiteral("frmGrigliaBanche_Griglia")}}})
     && forms::registra(AnaBanca, "AnaBanca");
 } // namespace
+
+#include "moc_Banche.cpp"

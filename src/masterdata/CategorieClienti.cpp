@@ -98,3 +98,5 @@ const bool frmCategorieClienti_GrigliaRegistrato =
                     {.dettaglio = QStringLiteral("frmCategorieClienti")})
     && forms::registra(frmCategorieClienti, "frmCategorieClienti");
 } // namespace
+
+#include "moc_CategorieClienti.cpp"

@@ -46,3 +46,5 @@ const bool frmCategorieFornitori_GrigliaRegistrato =
                     {.dettaglio = QStringLiteral("frmCategorieFornitori")})
     && forms::registra(frmCategorieFornitori, "frmCategorieFornitori");
 } // namespace
+
+#include "moc_CategorieFornitori.cpp"

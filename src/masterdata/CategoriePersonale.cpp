@@ -45,3 +45,5 @@ const bool frmGrigliaCategoriePersonaleRegistrato =
                     {.dettaglio = QStringLiteral("frmCategoriePersonaleDettaglio")})
     && forms::registra(frmCategoriePersonaleDettaglio, "frmCategoriePersonaleDettaglio");
 } // namespace
+
+#include "moc_CategoriePersonale.cpp"

@@ -128,3 +128,5 @@ const bool frmClientiRegistrato = forms::registra(frmClienti, "frmClienti",
                                         {.dettaglio = QStringLiteral("frmClientiDett"),
                                          .griglie = {{QStringLiteral("frmClienti_Griglia")}}});
 } // namespace
+
+#include "moc_Clienti.cpp"

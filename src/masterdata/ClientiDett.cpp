@@ -596,3 +596,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmClientiDettRegistrato = forms::registra(frmClientiDett, "frmClientiDett");
 } // namespace
+
+#include "moc_ClientiDett.cpp"

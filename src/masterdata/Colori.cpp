@@ -50,3 +50,5 @@ const bool frmGrigliaColoriRegistrato =
     forms::registra(frmGrigliaColori, "frmGrigliaColori", {.dettaglio = QStringLiteral("frmColoriDett")})
     && forms::registra(frmColoriDett, "frmColoriDett");
 } // namespace
+
+#include "moc_Colori.cpp"

@@ -101,3 +101,5 @@ const bool frmGrigliaComuniRegistrato =
                     {.dettaglio = QStringLiteral("frmComuniDett"), .griglie = {{QStringLiteral("frmGrigliaComuni_Griglia")}}})
     && forms::registra(frmComuniDett, "frmComuniDett");
 } // namespace
+
+#include "moc_Comuni.cpp"

@@ -83,3 +83,5 @@ const bool frmGrigliaEntiSequestratoriRegistrato =
                     {.dettaglio = QStringLiteral("frmEntiSequestratori_Dettaglio")})
     && forms::registra(frmEntiSequestratori_Dettaglio, "frmEntiSequestratori_Dettaglio");
 } // namespace
+
+#include "moc_EntiSequestratori.cpp"

@@ -81,3 +81,5 @@ const bool FornitoriRegistrato = forms::registra(Fornitori, "Fornitori",
                                         {.dettaglio = QStringLiteral("frmFornitDett"),
                                          .griglie = {{QStringLiteral("Fornitori_Griglia")}}});
 } // namespace
+
+#include "moc_Fornitori.cpp"

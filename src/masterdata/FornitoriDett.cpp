@@ -266,3 +266,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmFornitDettRegistrato = forms::registra(frmFornitDett, "frmFornitDett");
 } // namespace
+
+#include "moc_FornitoriDett.cpp"

@@ -283,3 +283,5 @@ void ListaAnagrafica::btImportaVCardClick() { m_anagrafica.importaVCard(this); }
 void ListaAnagrafica::btEsportaVCardClick() { m_anagrafica.esportaVCard(this, selezionati()); }
 
 } // namespace masterdata
+
+#include "moc_ListaAnagrafica.cpp"

@@ -194,3 +194,5 @@ const bool frmModPagamRegistrato =
                     {.dettaglio = QStringLiteral("frmModPagamDett"), .griglie = {{QStringLiteral("frmModPagam_Griglia")}}})
     && forms::registra(frmModPagamDett, "frmModPagamDett");
 } // namespace
+
+#include "moc_ModPagamento.cpp"

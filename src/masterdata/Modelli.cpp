@@ -46,3 +46,5 @@ const bool frmModelliRegistrato =
                     {.dettaglio = QStringLiteral("frmModelliDett"), .griglie = {{QStringLiteral("frmModelli_Griglia")}}})
     && forms::registra(frmModelliDett, "frmModelliDett");
 } // namespace
+
+#include "moc_Modelli.cpp"

@@ -69,3 +69,5 @@ bool eliminaRiga(QWidget *parent, db::Query &dataset, const QString &domanda)
 }
 
 } // namespace masterdata
+
+#include "moc_Navigatore.cpp"

@@ -54,3 +54,5 @@ namespace {
 const bool frmPortoRegistrato =
     forms::registra(frmPorto, "frmPorto");
 } // namespace
+
+#include "moc_Porto.cpp"

@@ -124,3 +124,5 @@ const bool frmGrigliaProvinceRegistrato =
                     {.dettaglio = QStringLiteral("frmProvinceDettaglio"), .griglie = {{QStringLiteral("frmGrigliaProvince")}}})
     && forms::registra(frmProvinceDettaglio, "frmProvinceDettaglio");
 } // namespace
+
+#include "moc_Province.cpp"

@@ -47,3 +47,5 @@ const bool frmRepartiRegistrato =
                     {.dettaglio = QStringLiteral("frmRepartiDett"), .griglie = {{QStringLiteral("frmReparti_Griglia")}}})
     && forms::registra(frmRepartiDett, "frmRepartiDett");
 } // namespace
+
+#include "moc_Reparti.cpp"

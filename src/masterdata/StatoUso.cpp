@@ -23,3 +23,5 @@ namespace {
 const bool frmStatoUsoRegistrato =
     forms::registra(frmStatoUso, "frmStatoUso");
 } // namespace
+
+#include "moc_StatoUso.cpp"

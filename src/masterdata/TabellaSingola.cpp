@@ -120,3 +120,5 @@ void TabellaSingola::showEvent(QShowEvent *e)
 }
 
 } // namespace masterdata
+
+#include "moc_TabellaSingola.cpp"

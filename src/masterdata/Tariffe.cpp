@@ -182,3 +182,5 @@ namespace {
 const bool Form2Registrato = forms::registra(Form2, "Form2", {.dettaglio = QStringLiteral("Form3"),
                                                          .griglie = {{QStringLiteral("Form2_Griglia")}}});
 } // namespace
+
+#include "moc_Tariffe.cpp"

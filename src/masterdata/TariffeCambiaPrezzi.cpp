@@ -143,3 +143,5 @@ void TfrmCambiaValoreUnitario::cambia(bool aumento)
 namespace {
 const bool frmCambiaValoreUnitarioRegistrato = forms::registra(frmCambiaValoreUnitario, "frmCambiaValoreUnitario");
 } // namespace
+
+#include "moc_TariffeCambiaPrezzi.cpp"

@@ -245,3 +245,5 @@ void TForm3::primaDiSalvare()
 namespace {
 const bool Form3Registrato = forms::registra(Form3, "Form3");
 } // namespace
+
+#include "moc_TariffeDett.cpp"

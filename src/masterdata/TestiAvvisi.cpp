@@ -72,3 +72,5 @@ const bool frmGrigliaAvvisiRegistrato =
     forms::registra(frmGrigliaAvvisi, "frmGrigliaAvvisi", {.dettaglio = QStringLiteral("frmAvvisi"), .griglie = {{QStringLiteral("frmGrigliaAvvisi")}}})
     && forms::registra(frmAvvisi, "frmAvvisi");
 } // namespace
+
+#include "moc_TestiAvvisi.cpp"

@@ -45,3 +45,5 @@ const bool frmGrigliaTipoDocumentiRegistrato =
                     {.dettaglio = QStringLiteral("frmTipoDocumenti"), .griglie = {{QStringLiteral("frmGrigliaTipoDocumenti")}}})
     && forms::registra(frmTipoDocumenti, "frmTipoDocumenti");
 } // namespace
+
+#include "moc_TipoDocumenti.cpp"

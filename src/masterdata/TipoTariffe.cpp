@@ -43,3 +43,5 @@ const bool frmGrigliaTipoTariffeRegistrato =
                     {.dettaglio = QStringLiteral("frmTipoTariffe_Dettaglio")})
     && forms::registra(frmTipoTariffe_Dettaglio, "frmTipoTariffe_Dettaglio");
 } // namespace
+
+#include "moc_TipoTariffe.cpp"

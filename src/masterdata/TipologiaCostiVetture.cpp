@@ -48,3 +48,5 @@ const bool frmGrigliaTipologiaCostiVettureRegistrato =
                     {.dettaglio = QStringLiteral("frmTipologiaCostiVettureDettaglio")})
     && forms::registra(frmTipologiaCostiVettureDettaglio, "frmTipologiaCostiVettureDettaglio");
 } // namespace
+
+#include "moc_TipologiaCostiVetture.cpp"

@@ -43,3 +43,5 @@ const bool frmGrigliaTipologieCalendarioRegistrato =
                     {.dettaglio = QStringLiteral("frmTipologiaCalendario")})
     && forms::registra(frmTipologiaCalendario, "frmTipologiaCalendario");
 } // namespace
+
+#include "moc_TipologieCalendario.cpp"

@@ -46,3 +46,5 @@ const bool frmGrigliaTipologieCostiPersonaleRegistrato =
                     {.dettaglio = QStringLiteral("frmTipologiaCostiPersonaleDettaglio")})
     && forms::registra(frmTipologiaCostiPersonaleDettaglio, "frmTipologiaCostiPersonaleDettaglio");
 } // namespace
+
+#include "moc_TipologieCostiPersonale.cpp"

@@ -42,3 +42,5 @@ const bool frmGrigliaTipologieScadenzePersonaleRegistrato =
                     {.dettaglio = QStringLiteral("frmTipologiaScadenzaPersonale")})
     && forms::registra(frmTipologiaScadenzaPersonale, "frmTipologiaScadenzaPersonale");
 } // namespace
+
+#include "moc_TipologieScadenzePersonale.cpp"

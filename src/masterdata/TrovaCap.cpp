@@ -56,3 +56,5 @@ namespace {
 const bool frmTrovaCapRegistrato =
     forms::registra(frmTrovaCap, "frmTrovaCap", {.griglie = {{QStringLiteral("frmTrovaCap")}}});
 } // namespace
+
+#include "moc_TrovaCap.cpp"

@@ -45,3 +45,5 @@ const bool frmGrigliaUnitaMisuraRegistrato =
     forms::registra(frmGrigliaUnitaMisura, "frmGrigliaUnitaMisura", {.dettaglio = QStringLiteral("frmUnitaMisura")})
     && forms::registra(frmUnitaMisura, "frmUnitaMisura");
 } // namespace
+
+#include "moc_UnitaMisura.cpp"

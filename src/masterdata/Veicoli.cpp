@@ -117,3 +117,5 @@ const bool frmVeicoliRegistrato =
                     {.dettaglio = QStringLiteral("frmVeicoliDettaglio"), .griglie = {{QStringLiteral("frmVeicoli")}}})
     && forms::registra(frmVeicoliDettaglio, "frmVeicoliDettaglio");
 } // namespace
+
+#include "moc_Veicoli.cpp"

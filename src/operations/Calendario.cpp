@@ -224,3 +224,5 @@ void TfrmCalendario::SpeedButton7Click()
     listino->setFilter(QStringLiteral("Annullato = false"));
     Form2->svuotaCaselle();
 }
+
+#include "moc_Calendario.cpp"

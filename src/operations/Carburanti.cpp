@@ -84,3 +84,5 @@ const bool frmGrigliaCarburantiRegistrato =
                     {.dettaglio = QStringLiteral("frmCarburantiDettaglio"), .griglie = {{QStringLiteral("frmGrigliaCarburanti")}}})
     && forms::registra(frmCarburantiDettaglio, "frmCarburantiDettaglio");
 } // namespace
+
+#include "moc_Carburanti.cpp"

@@ -252,3 +252,5 @@ const bool frmGrigliaCisterneRegistrato =
     && forms::registra(frmCisterneDettaglio, "frmCisterneDettaglio",
                        {.griglie = {{QStringLiteral("frmCisterneDettaglio_DBGrid1")}}});
 } // namespace
+
+#include "moc_Cisterne.cpp"

@@ -220,3 +220,5 @@ void DettaglioTitolare::iniziaScadenza(db::Query *q)
     q->fieldByName(QStringLiteral("DataAvviso")).setValue(oggi());
     q->fieldByName(QStringLiteral("Validato")).setAsBoolean(false);
 }
+
+#include "moc_DettaglioTitolare.cpp"

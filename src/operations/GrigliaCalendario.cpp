@@ -228,3 +228,5 @@ const bool frmGrigliaCalendarioRegistrato = forms::registra(frmGrigliaCalendario
                                          .griglie = {{QStringLiteral("frmGrigliaCalendario")}}})
                         && forms::registra(frmCalendario, "frmCalendario");
 } // namespace
+
+#include "moc_GrigliaCalendario.cpp"

@@ -196,3 +196,5 @@ const bool frmGrigliaPersonaleRegistrato = forms::registra(frmGrigliaPersonale, 
                                         {.dettaglio = QStringLiteral("frmPersonaleDettaglio"),
                                          .griglie = {{QStringLiteral("frmGrigliaPersonale_Griglia")}}});
 } // namespace
+
+#include "moc_GrigliaPersonale.cpp"

@@ -244,3 +244,5 @@ const bool frmGrigliaSequestriRegistrato = forms::registra(frmGrigliaSequestri, 
                                         {.dettaglio = QStringLiteral("frmSequestri_Dettaglio"),
                                          .griglie = {{QStringLiteral("frmGrigliaSequestri")}}});
 } // namespace
+
+#include "moc_GrigliaSequestri.cpp"

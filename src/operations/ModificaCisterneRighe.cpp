@@ -170,3 +170,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmModificaCisterneRigheRegistrato = forms::registra(frmModificaCisterneRighe, "frmModificaCisterneRighe");
 } // namespace
+
+#include "moc_ModificaCisterneRighe.cpp"

@@ -21,3 +21,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmPersonaleCostiRegistrato = forms::registra(frmPersonaleCosti, "frmPersonaleCosti");
 } // namespace
+
+#include "moc_PersonaleCosti.cpp"

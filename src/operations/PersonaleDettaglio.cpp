@@ -401,3 +401,5 @@ const bool frmPersonaleDettaglioRegistrato = forms::registra(frmPersonaleDettagl
                                                      {QStringLiteral("frmPersonaleDettaglio_DBGrid2"), QStringLiteral("DBGrid2")},
                                                      {QStringLiteral("frmPersonaleDettaglio_DBGrid4"), QStringLiteral("DBGrid4")}}});
 } // namespace
+
+#include "moc_PersonaleDettaglio.cpp"

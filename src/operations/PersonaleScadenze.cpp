@@ -31,3 +31,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmPersonaleScadenzeRegistrato = forms::registra(frmPersonaleScadenze, "frmPersonaleScadenze");
 } // namespace
+
+#include "moc_PersonaleScadenze.cpp"

@@ -91,3 +91,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmPersonaleStipendiRegistrato = forms::registra(frmPersonaleStipendi, "frmPersonaleStipendi");
 } // namespace
+
+#include "moc_PersonaleStipendi.cpp"

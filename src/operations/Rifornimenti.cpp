@@ -106,3 +106,5 @@ const bool frmGrigliaRifornimentiRegistrato =
                     {.dettaglio = QStringLiteral("frmRifornimentiDettaglio"), .griglie = {{QStringLiteral("frmGrigliaRifornimenti")}}})
     && forms::registra(frmRifornimentiDettaglio, "frmRifornimentiDettaglio");
 } // namespace
+
+#include "moc_Rifornimenti.cpp"

@@ -92,3 +92,5 @@ void RigaTitolare::tipoCostoScelto()
     q->edit();
     q->fieldByName(QStringLiteral("TipologiaCosto")).setAsString(m_tipi->dataset()->fieldByName(QStringLiteral("Descrizione")).asString());
 }
+
+#include "moc_RigaTitolare.cpp"

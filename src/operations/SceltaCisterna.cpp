@@ -101,3 +101,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmSceltaCisternaRegistrato = forms::registra(frmSceltaCisterna, "frmSceltaCisterna");
 } // namespace
+
+#include "moc_SceltaCisterna.cpp"

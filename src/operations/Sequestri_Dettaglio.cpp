@@ -530,3 +530,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmSequestri_DettaglioRegistrato = forms::registra(frmSequestri_Dettaglio, "frmSequestri_Dettaglio");
 } // namespace
+
+#include "moc_Sequestri_Dettaglio.cpp"

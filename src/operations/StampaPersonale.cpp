@@ -53,3 +53,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmStampaPersonaleRegistrato = forms::registra(frmStampaPersonale, "frmStampaPersonale");
 } // namespace
+
+#include "moc_StampaPersonale.cpp"

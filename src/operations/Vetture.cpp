@@ -146,3 +146,5 @@ const bool frmVettureRegistrato = forms::registra(frmVetture, "frmVetture",
                                         {.dettaglio = QStringLiteral("frmVettureDettaglio"),
                                          .griglie = {{QStringLiteral("frmVetture")}}});
 } // namespace
+
+#include "moc_Vetture.cpp"

@@ -232,3 +232,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmVettureCarburanteRegistrato = forms::registra(frmVettureCarburante, "frmVettureCarburante");
 } // namespace
+
+#include "moc_VettureCarburante.cpp"

@@ -20,3 +20,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmVettureCostiRegistrato = forms::registra(frmVettureCosti, "frmVettureCosti");
 } // namespace
+
+#include "moc_VettureCosti.cpp"

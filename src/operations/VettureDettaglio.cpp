@@ -326,3 +326,5 @@ const bool frmVettureDettaglioRegistrato = forms::registra(frmVettureDettaglio, 
                                                      {QStringLiteral("frmVettureDettaglio_DBGrid3"), QStringLiteral("DBGrid3")},
                                                      {QStringLiteral("frmVettureDettaglio_DBGrid4"), QStringLiteral("DBGrid4")}}});
 } // namespace
+
+#include "moc_VettureDettaglio.cpp"

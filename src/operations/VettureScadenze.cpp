@@ -16,3 +16,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmVettureScadenzeRegistrato = forms::registra(frmVettureScadenze, "frmVettureScadenze");
 } // namespace
+
+#include "moc_VettureScadenze.cpp"

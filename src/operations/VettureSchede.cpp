@@ -18,3 +18,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmVettureSchedeRegistrato = forms::registra(frmVettureSchede, "frmVettureSchede");
 } // namespace
+
+#include "moc_VettureSchede.cpp"

@@ -35,3 +35,5 @@ const bool frmCaricoRegistrato =
     forms::registra(frmCarico, "frmCarico", {.griglie = {{QStringLiteral("frmCarico_DBGrid1"), QStringLiteral("DBGrid1")},
                                                          {QStringLiteral("frmCarico_DBGrid3"), QStringLiteral("DBGrid3")}}});
 } // namespace
+
+#include "moc_Carico.cpp"

@@ -518,3 +518,5 @@ void EditorAcquisto::PageControl1Change()
 }
 
 } // namespace acquisti
+
+#include "moc_EditorAcquisto.cpp"

@@ -134,3 +134,5 @@ namespace {
 const bool frmGrigliaCaricoRegistrato =
     forms::registra(frmGrigliaCarico, "frmGrigliaCarico", {.dettaglio = QStringLiteral("frmCarico"), .griglie = {{QStringLiteral("frmGrigliaCarico_Griglia")}}});
 } // namespace
+
+#include "moc_GrigliaCarico.cpp"

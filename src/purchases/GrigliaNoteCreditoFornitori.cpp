@@ -169,3 +169,5 @@ const bool frmGrigliaNoteCreditoFornitoriRegistrato =
     forms::registra(frmGrigliaNoteCreditoFornitori, "frmGrigliaNoteCreditoFornitori",
                     {.dettaglio = QStringLiteral("frmNotaCreditoFornitore"), .griglie = {{QStringLiteral("frmGrigliaNoteCreditoFornitori")}}});
 } // namespace
+
+#include "moc_GrigliaNoteCreditoFornitori.cpp"

@@ -21,3 +21,5 @@ TfrmModificaCaricoRighe::TfrmModificaCaricoRighe(QWidget *parent) : acquisti::Ri
 namespace {
 const bool frmModificaCaricoRigheRegistrato = forms::registra(frmModificaCaricoRighe, "frmModificaCaricoRighe");
 } // namespace
+
+#include "moc_ModificaCarico.cpp"

@@ -92,3 +92,5 @@ namespace {
 const bool frmModificaNotaCreditoFornitoreRigheRegistrato =
     forms::registra(frmModificaNotaCreditoFornitoreRighe, "frmModificaNotaCreditoFornitoreRighe");
 } // namespace
+
+#include "moc_ModificaNotaCreditoFornitoreRighe.cpp"

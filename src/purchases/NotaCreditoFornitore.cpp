@@ -215,3 +215,5 @@ const bool frmNotaCreditoFornitoreRegistrato = forms::registra(
     {.griglie = {{QStringLiteral("frmNotaCreditoFornitore_DBGrid1"), QStringLiteral("DBGrid1")},
                  {QStringLiteral("frmNotaCreditoFornitore_DBGrid3"), QStringLiteral("DBGrid3")}}});
 } // namespace
+
+#include "moc_NotaCreditoFornitore.cpp"

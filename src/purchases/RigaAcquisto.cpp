@@ -133,3 +133,5 @@ bool RigaAcquisto::controllaSalvataggio()
 }
 
 } // namespace acquisti
+
+#include "moc_RigaAcquisto.cpp"

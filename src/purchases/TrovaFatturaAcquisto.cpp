@@ -57,3 +57,5 @@ namespace {
 const bool frmTrovaFatturaAcquistoRegistrato = forms::registra(frmTrovaFatturaAcquisto, "frmTrovaFatturaAcquisto",
                                         {.dettaglio = {}, .griglie = {{QStringLiteral("frmTrovaFatturaAcquisto")}}});
 } // namespace
+
+#include "moc_TrovaFatturaAcquisto.cpp"

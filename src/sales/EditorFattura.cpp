@@ -326,3 +326,5 @@ const bool Form7Registrato =
     forms::registra(Form7, "Form7", {.griglie = {{QStringLiteral("Form7_DBGrid2"), QStringLiteral("DBGrid2")},
                                                  {QStringLiteral("Form7_DBGrid3"), QStringLiteral("DBGrid3")}}});
 } // namespace
+
+#include "moc_EditorFattura.cpp"

@@ -310,3 +310,5 @@ const bool frmNotaCreditoRegistrato = forms::registra(frmNotaCredito, "frmNotaCr
                                         {.griglie = {{QStringLiteral("frmNotaCreditoDBGrid1"), QStringLiteral("DBGrid1")},
                                                      {QStringLiteral("frmNotaCreditoDBGrid3"), QStringLiteral("DBGrid3")}}});
 } // namespace
+
+#include "moc_EditorNotaCredito.cpp"

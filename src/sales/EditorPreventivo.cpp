@@ -317,3 +317,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmPreventiviRegistrato = forms::registra(frmPreventivi, "frmPreventivi");
 } // namespace
+
+#include "moc_EditorPreventivo.cpp"

@@ -581,3 +581,5 @@ QList<qint64> tariffeDalListino(db::Query *testata, const QString &opzioneClient
 }
 
 } // namespace vendite
+
+#include "moc_EditorVendita.cpp"

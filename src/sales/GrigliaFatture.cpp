@@ -319,3 +319,5 @@ const bool frmGrigliaFattureRegistrato =
     forms::registra(frmGrigliaFatture, "frmGrigliaFatture",
                     {.dettaglio = QStringLiteral("Form7"), .griglie = {{QStringLiteral("frmGrigliaFatture_Griglia")}}});
 } // namespace
+
+#include "moc_GrigliaFatture.cpp"

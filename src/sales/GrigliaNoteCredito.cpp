@@ -167,3 +167,5 @@ const bool frmGrigliaNoteCreditoRegistrato = forms::registra(frmGrigliaNoteCredi
                                         {.dettaglio = QStringLiteral("frmNotaCredito"),
                                          .griglie = {{QStringLiteral("frmGrigliaNoteCredito_Griglia")}}});
 } // namespace
+
+#include "moc_GrigliaNoteCredito.cpp"

@@ -136,3 +136,5 @@ const bool frmGrigliaPreventiviRegistrato =
     forms::registra(frmGrigliaPreventivi, "frmGrigliaPreventivi",
                     {.dettaglio = QStringLiteral("frmPreventivi"), .griglie = {{QStringLiteral("frmGrigliaPreventivi_Griglia")}}});
 } // namespace
+
+#include "moc_GrigliaPreventivi.cpp"

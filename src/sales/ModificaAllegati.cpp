@@ -104,3 +104,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmModifica_Fattura_AllegatiRegistrato = forms::registra(frmModifica_Fattura_Allegati, "frmModifica_Fattura_Allegati");
 } // namespace
+
+#include "moc_ModificaAllegati.cpp"

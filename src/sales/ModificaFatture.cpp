@@ -103,3 +103,5 @@ void TfrmModificaFatture::DBEdit6KeyDown()
 namespace {
 const bool frmModificaFattureRegistrato = forms::registra(frmModificaFatture, "frmModificaFatture");
 } // namespace
+
+#include "moc_ModificaFatture.cpp"

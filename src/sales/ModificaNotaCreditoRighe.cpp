@@ -39,3 +39,5 @@ TfrmModificaNotaCreditoRighe::TfrmModificaNotaCreditoRighe(QWidget *parent)
 namespace {
 const bool frmModificaNotaCreditoRigheRegistrato = forms::registra(frmModificaNotaCreditoRighe, "frmModificaNotaCreditoRighe");
 } // namespace
+
+#include "moc_ModificaNotaCreditoRighe.cpp"

@@ -60,3 +60,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmModificaOrdiniClientiRegistrato = forms::registra(frmModificaOrdiniClienti, "frmModificaOrdiniClienti");
 } // namespace
+
+#include "moc_ModificaOrdiniClienti.cpp"

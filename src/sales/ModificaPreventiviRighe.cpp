@@ -136,3 +136,5 @@ void TfrmModificaPreventiviRighe::dopoSalva() { Q_EMIT rigaSalvata(); }
 namespace {
 const bool frmModificaPreventiviRigheRegistrato = forms::registra(frmModificaPreventiviRighe, "frmModificaPreventiviRighe");
 } // namespace
+
+#include "moc_ModificaPreventiviRighe.cpp"

@@ -133,3 +133,5 @@ bool ModificaRigaDocumento::salvaRiga()
     if (!q->isEmpty() && !q->isEditing()) q->edit();
     return true;
 }
+
+#include "moc_ModificaRigaDocumento.cpp"

@@ -14,3 +14,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmSceltaFatturazioneNotaCrRegistrato = forms::registra(frmSceltaFatturazioneNotaCr, "frmSceltaFatturazioneNotaCr");
 } // namespace
+
+#include "moc_SceltaFatturazioneNotaCr.cpp"

@@ -99,3 +99,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmSceltaSerieFatturazioneRegistrato = forms::registra(frmSceltaSerieFatturazione, "frmSceltaSerieFatturazione");
 } // namespace
+
+#include "moc_SceltaSerieFatturazione.cpp"

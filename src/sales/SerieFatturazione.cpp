@@ -125,3 +125,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmSerieFatturazioneRegistrato = forms::registra(frmSerieFatturazione, "frmSerieFatturazione");
 } // namespace
+
+#include "moc_SerieFatturazione.cpp"

@@ -194,3 +194,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmTrovaFatturaRegistrato = forms::registra(frmTrovaFattura, "frmTrovaFattura");
 } // namespace
+
+#include "moc_TrovaFattura.cpp"

@@ -294,3 +294,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmDittaRegistrato = forms::registra(frmDitta, "frmDitta");
 } // namespace
+
+#include "moc_Ditta.cpp"

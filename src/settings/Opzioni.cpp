@@ -886,3 +886,5 @@ namespace {
 // Created once at start-up, in the program's order.
 const bool frmOpzioniRegistrato = forms::registra(frmOpzioni, "frmOpzioni");
 } // namespace
+
+#include "moc_Opzioni.cpp"

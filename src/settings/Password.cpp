@@ -25,3 +25,5 @@ namespace {
 const bool frmPassRegistrato =
     forms::registra(frmPass, "frmPass");
 } // namespace
+
+#include "moc_Password.cpp"

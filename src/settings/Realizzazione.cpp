@@ -53,3 +53,5 @@ namespace {
 const bool frmRealizzazioneRegistrato =
     forms::registra(frmRealizzazione, "frmRealizzazione");
 } // namespace
+
+#include "moc_Realizzazione.cpp"

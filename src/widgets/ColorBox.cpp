@@ -70,3 +70,5 @@ void ColorBox::setColore(qint64 valore)
 }
 
 } // namespace ui
+
+#include "moc_ColorBox.cpp"

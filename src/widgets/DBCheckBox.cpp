@@ -18,3 +18,5 @@ void DBCheckBox::showValue()
 }
 
 } // namespace ui
+
+#include "moc_DBCheckBox.cpp"

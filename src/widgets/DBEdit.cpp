@@ -69,3 +69,5 @@ void DBEdit::controllaSconto()
 }
 
 } // namespace ui
+
+#include "moc_DBEdit.cpp"

@@ -399,3 +399,5 @@ void DBGrid::showEvent(QShowEvent *event)
 }
 
 } // namespace ui
+
+#include "moc_DBGrid.cpp"

@@ -214,3 +214,5 @@ void DBLookupComboBox::keyPressEvent(QKeyEvent *event)
 }
 
 } // namespace ui
+
+#include "moc_DBLookupComboBox.cpp"

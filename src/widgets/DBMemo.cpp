@@ -33,3 +33,5 @@ void DBMemo::focusOutEvent(QFocusEvent *event)
 }
 
 } // namespace ui
+
+#include "moc_DBMemo.cpp"

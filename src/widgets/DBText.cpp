@@ -19,3 +19,5 @@ QSize DBText::sizeHint() const { return QLabel::sizeHint().expandedTo(QSize(m_la
 QSize DBText::minimumSizeHint() const { return QLabel::minimumSizeHint().expandedTo(QSize(m_larghezzaMinima, 0)); }
 
 } // namespace ui
+
+#include "moc_DBText.cpp"

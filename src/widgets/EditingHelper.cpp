@@ -239,3 +239,5 @@ bool EditingHelper::keyPress(QWidget *field, QKeyEvent *event)
 }
 
 } // namespace ui
+
+#include "moc_EditingHelper.cpp"

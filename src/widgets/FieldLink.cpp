@@ -153,3 +153,5 @@ bool FieldLink::commit(const QVariant &value)
 }
 
 } // namespace ui
+
+#include "moc_FieldLink.cpp"

@@ -558,3 +558,5 @@ QVariant LookupModel::data(const QModelIndex &index, int role) const
 }
 
 } // namespace ui
+
+#include "moc_LookupModel.cpp"

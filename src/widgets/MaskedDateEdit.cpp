@@ -30,3 +30,5 @@ void MaskedDateEdit::showValue()
 }
 
 } // namespace ui
+
+#include "moc_MaskedDateEdit.cpp"

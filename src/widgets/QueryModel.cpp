@@ -148,3 +148,5 @@ Qt::ItemFlags QueryModel::flags(const QModelIndex &index) const
 }
 
 } // namespace ui
+
+#include "moc_QueryModel.cpp"

@@ -498,3 +498,5 @@ void TestCassa::etichetteSullaRigaDelCampo()
                   CassaDettaglio->spdIndietro->click();
               });
 }
+
+#include "moc_tst_cassa.cpp"

@@ -78,3 +78,5 @@ void TestCassaStorico::storico()
     // The list's query is the one it had before.
     QCOMPARE(form_DB->TableCercaPrimaNota->sql(), prima);
 }
+
+#include "moc_tst_cassastorico.cpp"

@@ -378,3 +378,5 @@ void TestChiusuraIva::stampaBilancioESituazioneConto()
         QVERIFY2(t.contains(atteso), qPrintable(atteso + "\n" + t));
     QVERIFY(!t.contains(QStringLiteral("Soccorso ")));
 }
+
+#include "moc_tst_chiusuraiva.cpp"

@@ -152,3 +152,5 @@ void TestIva::eliminazione()
     frmGrigliaIva->spdElimina->click();
     QCOMPARE(valore("select count(*) from Iva").toInt(), eliminabile && risposta && usataDa.isEmpty() ? prima - 1 : prima);
 }
+
+#include "moc_tst_iva.cpp"

@@ -238,3 +238,5 @@ void TestPianoConti::classiOrdineERicarica()
     }
     q->setSort(QString());
 }
+
+#include "moc_tst_pianoconti.cpp"

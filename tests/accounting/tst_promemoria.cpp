@@ -274,3 +274,5 @@ void TestPromemoria::appuntamentoFuoriCalendario()
         QCOMPARE(QApplication::activeModalWidget(), frmPromemoriaScadenze);
     }));
 }
+
+#include "moc_tst_promemoria.cpp"

@@ -265,3 +265,5 @@ void TestPromemoriaAperture::appuntamentoCalendario()
     QCOMPARE(rigaAperture("select Conclusa, Note from Calendario where Id = 21"), QString("True|catene montate"));
     QCOMPARE(rigaAperture("select Conclusa, Note from Calendario where Id = 20"), QString("False|non ancora"));
 }
+
+#include "moc_tst_promemoriaaperture.cpp"

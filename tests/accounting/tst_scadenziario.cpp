@@ -584,3 +584,5 @@ void TestMenuScadenziario::pulsanti()
     QCOMPARE(etichetta, parte);
     QVERIFY(form_DB->TableCercaFattureScadenze->filter().isEmpty());
 }
+
+#include "moc_tst_scadenziario.cpp"

@@ -104,3 +104,5 @@ void TestApplicazione::erroreFuoriAttesaMostrato()
     QCOMPARE(seams.dialogs.messages().size(), 1);
     QCOMPARE(seams.dialogs.messages().first().caption, QStringLiteral("Messaggio di errore"));
 }
+
+#include "moc_tst_programma.cpp"

@@ -434,3 +434,5 @@ void TestLavoraInRete::serverWithAUsersDataNotCopied()
     QCOMPARE(server.conn().scalar("select count(*) from TempAvvisi").toInt(), 1);
     QVERIFY(server.conn().scalar("select RagSoc from ditta").toString() != QString("Sede locale"));
 }
+
+#include "moc_tst_rete.cpp"

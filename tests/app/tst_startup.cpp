@@ -1168,3 +1168,5 @@ void TestStartup::fileChooserFolderTypeInItalian()
     QLocale::setDefault(sistema);
     QCOMPARE(tipo, QStringLiteral("Cartella"));
 }
+
+#include "moc_tst_startup.cpp"

@@ -361,3 +361,5 @@ void TestArithmetic::dueDates()
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, CalcolaScadenza(inizio, giorni, fineMese, commerciale, daFineMeseInizio));
     else QCOMPARE(CalcolaScadenza(inizio, giorni, fineMese, commerciale, daFineMeseInizio), scadenza);
 }
+
+#include "moc_tst_arithmetic.cpp"

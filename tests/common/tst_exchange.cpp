@@ -654,3 +654,5 @@ print(json.dumps({'name': e.name, 'created': e.decoded('CREATED').isoformat(), '
     QCOMPARE(letto.value("uid").toString(), QString("pellavantoria-calendario-12"));
     QCOMPARE(letto.value("conftype").toString(), QString("0"));
 }
+
+#include "moc_tst_exchange.cpp"

@@ -290,3 +290,5 @@ void TestGridLayouts::firstStartStatementsDoNotGrowWithTheGrids()
     QCOMPARE(b->colonne(), colonneForm);
     QCOMPARE(b->database.scalar("select count(*) from griglie").toInt(), 43);
 }
+
+#include "moc_tst_gridlayouts.cpp"

@@ -270,3 +270,5 @@ void TestRecords::badDefaultValueStops()
     QCOMPARE(a->fatture.fieldByName("Causale").asString(), QString("Vendita")); // written before the bad row
     QCOMPARE(a->personalizzazioni.filter(), QString());
 }
+
+#include "moc_tst_records.cpp"

@@ -244,3 +244,5 @@ void TestText::writesTextFiles()
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, ScriviFileTesto(dir.filePath("manca/contatti.vcf"), "x", false));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, LeggiFileTesto(dir.path(), false)); // a folder is not a file
 }
+
+#include "moc_tst_text.cpp"

@@ -296,3 +296,5 @@ void TestIndici::customersSearchedAndReadFromTheEndByIndex()
     QVERIFY2(passi.filter("TEMP B-TREE").isEmpty(), qPrintable(passi.join(" | ")));
     QVERIFY2(passi.filter("NominativoVisualizzato>? AND NominativoVisualizzato<?").size() == 1, qPrintable(passi.join(" | ")));
 }
+
+#include "moc_tst_indici.cpp"

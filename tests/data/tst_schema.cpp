@@ -1201,3 +1201,5 @@ void TestSchema::serverOpeningSaysWhatToRun()
     const QStringList altrui = nonDi(d, ufficio);
     QVERIFY2(altrui.isEmpty(), qPrintable(QStringLiteral("the archive keeps of another role: ") + altrui.join(u' ')));
 }
+
+#include "moc_tst_schema.cpp"

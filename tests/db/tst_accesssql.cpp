@@ -596,3 +596,5 @@ void TestAccessSql::accessDdlRunsAndNewColumnsAreEditable()
     QVERIFY2(r.post(), qPrintable(r.lastError()));
     QCOMPARE(d.scalar("select Nuova from Prova where Nuova = 'SCRITTA'").toString(), QString("Scritta"));
 }
+
+#include "moc_tst_accesssql.cpp"

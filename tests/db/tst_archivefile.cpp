@@ -279,3 +279,5 @@ void TestArchiveFile::lockWaitBoundedWhileTheHolderKeepsIt()
     QVERIFY2(atteso >= 3000, qPrintable(QString::number(atteso)));
     QCOMPARE(d.chi.scalar("select count(*) from Voci").toInt(), 0);
 }
+
+#include "moc_tst_archivefile.cpp"

@@ -39,3 +39,5 @@ void TestChiave::chiaveIntera()
     QCOMPARE(db::chiaveIntera(chiave, n), intera);
     if (intera) QCOMPARE(n, numero);
 }
+
+#include "moc_tst_chiave.cpp"

@@ -144,3 +144,5 @@ void TestCifre::unGancioDelFormVinceEIlValoreResta()
     QCOMPARE(q.fieldByName("Importo").displayText(), QString("€ 4.9"));
     q.cancel();
 }
+
+#include "moc_tst_cifre.cpp"

@@ -357,3 +357,5 @@ void TestCopia::wrongArguments()
     QVERIFY(!e.righe.join("\n").contains("Segreto"));
     QVERIFY(!QFile::exists(g_dir->filePath("manca.db")));
 }
+
+#include "moc_tst_copia.cpp"

@@ -325,3 +325,5 @@ void TestInterruzione::unaScritturaFinitaPrimaDellAnnullaResta()
     // The next statement, long enough for a late cancel to reach it, runs to its end.
     QCOMPARE(c.scalar(QStringLiteral("SELECT 7 FROM (SELECT pg_sleep(1)) AS attesa")).toInt(), 7);
 }
+
+#include "moc_tst_interruzione.cpp"

@@ -140,3 +140,5 @@ void TestLetture::unErroreDopoAlcuneRigheVieneDettoEPoiSiProsegue()
     QVERIFY2(letta > 0 && letta < 300, qPrintable(QString::number(letta)));
     QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM numeri")).toInt(), Righe);
 }
+
+#include "moc_tst_letture.cpp"

@@ -169,3 +169,5 @@ void TestParams::commandRunsAgainWithNewValues()
     QCOMPARE(connParams().scalar("select Numero & ' ' & Data from P where Testo = '500'").toString(), QString("2 31/01/2025"));
     QCOMPARE(db::Command::execute(&connParams(), "delete * from P where Numero = :n", {{":n", 2}}), 1);
 }
+
+#include "moc_tst_params.cpp"

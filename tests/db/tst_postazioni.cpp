@@ -442,3 +442,5 @@ void TestPostazioni::passwordNeverShown()
         for (const QString &testo : {messaggio, parole, registro, db::senzaPassword(c.error(), address)})
             QVERIFY2(!testo.contains(s), qPrintable(s + " in: " + testo));
 }
+
+#include "moc_tst_postazioni.cpp"

@@ -2359,3 +2359,5 @@ void TestQuery::namesOnTheReadmesServerAsOnTheFile()
     }
     QCOMPARE(leggi(file, "select Id from Nomi order by Nome, Id"), QString("7 4 10 1 3 5 2 6 8 9"));
 }
+
+#include "moc_tst_query.cpp"

@@ -189,3 +189,5 @@ void TestRigheCompatte::riarmataRilegge()
     q.riarma();
     QVERIFY(!q.isActive());
 }
+
+#include "moc_tst_righecompatte.cpp"

@@ -325,3 +325,5 @@ void TestSoggettiTerzi::biancoDopoIlRifiuto()
         f->spdIndietro->click();
     });
 }
+
+#include "moc_tst_datifatturapa.cpp"

@@ -150,3 +150,5 @@ void TestMenuImportaXml::scritturaRifiutata()
     QCOMPARE(valore("select count(*) from Movimenti").toInt(), 0);
     QCOMPARE(valore("select count(*) from Fornitor").toInt(), 0);
 }
+
+#include "moc_tst_importaxml.cpp"

@@ -310,3 +310,5 @@ void TestTrovaPA::copiaSenzaRighe()
     QCOMPARE(cliente("Cliente"), QString("Cliente Prova"));
     frmTrovaPA->spdIndietro->click();
 }
+
+#include "moc_tst_trovapa.cpp"

@@ -201,3 +201,5 @@ void TestDocumento::controlliInOrdine()
         g_editor->spdIndietro->click();
     });
 }
+
+#include "moc_tst_documento.cpp"

@@ -718,3 +718,5 @@ void TestFamily::closingGivesRowsBack()
     QVERIFY(form_DB->TableColori->isArmed());
     QCOMPARE(form_DB->TableColori->fieldByName("Id").asLargeInt(), *id);
 }
+
+#include "moc_tst_family.cpp"

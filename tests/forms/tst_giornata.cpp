@@ -426,3 +426,5 @@ void TestGiornata::righePrecedentiNonLetteDette()
         esegui("alter table ClientiAltrove rename to Clienti");
     });
 }
+
+#include "moc_tst_giornata.cpp"

@@ -167,3 +167,5 @@ void TestListeDocumenti::filtroNonValido()
         static_cast<QDialog *>(f)->done(QDialog::Rejected);
     });
 }
+
+#include "moc_tst_listedocumenti.cpp"

@@ -975,3 +975,5 @@ void TestNucleoDocumenti::uscitaDopoSalvataggioRifiutato()
     QVERIFY(!q->isEditing());
     QCOMPARE(q->fieldByName("Note").asString(), attesa);
 }
+
+#include "moc_tst_nucleodocumenti.cpp"

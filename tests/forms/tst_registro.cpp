@@ -222,3 +222,5 @@ void TestRegistro::didascalieDeiCampi()
         QCOMPARE(q->etichetta(q->fieldIndex(link->dataField())), QString(a.didascalia));
     }
 }
+
+#include "moc_tst_registro.cpp"

@@ -243,3 +243,5 @@ void TestRigheDocumento::prezzoDaFinale()
     QCOMPARE(centesimiRighe("select TotaleImponibile from " + righe), 4000);
     QCOMPARE(centesimiRighe("select TotFattura from fattura where ID = 30"), 4880);
 }
+
+#include "moc_tst_righedocumento.cpp"

@@ -215,3 +215,5 @@ void TestGuardiaLetture::ogniLetturaPerChiaveUsaUnIndice()
              qPrintable(QStringLiteral("%1 of %2 key reads use no index (named above)").arg(senza.size()).arg(letture.size())));
     qInfo("%d key reads of %d test processes, each through an index", int(letture.size()), file);
 }
+
+#include "moc_tst_guardia.cpp"

@@ -221,3 +221,5 @@ void TestEmail::righeLasciateAllaChiusura()
     QCOMPARE(destinatari, 5000);
     QVERIFY2(frmEmail->txtDestinatario->count() == 0, "the compose window kept its recipients once closed");
 }
+
+#include "moc_tst_email.cpp"

@@ -247,3 +247,5 @@ void TestAttesaUtente::finestraPrincipaleNellAttesa()
     Form1->hide();
     QCOMPARE(valore(QStringLiteral("select Cellulare from Clienti where Id = %1").arg(kClienteAttesa)).toString(), QStringLiteral("333222"));
 }
+
+#include "moc_tst_attesautente.cpp"

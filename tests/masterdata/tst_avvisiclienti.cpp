@@ -174,3 +174,5 @@ void TestAvvisiClienti::testoMancanteEDataNonValida()
     });
     QCOMPARE(valore("select Testo from TempAvvisi where NomeComputer = '" + NomeComputerLocale + "'").toString(), QStringLiteral("Avviso"));
 }
+
+#include "moc_tst_avvisiclienti.cpp"

@@ -211,3 +211,5 @@ void TestBanche::grigliaEBarra()
     QCOMPARE(ambiente::didascalie(frmGrigliaBanche->ToolBar2, true),
              QStringList({"Aiuto", "Ricarica", "Indietro", "Elimina", "Aggiungi", "Avanti"}));
 }
+
+#include "moc_tst_banche.cpp"

@@ -1004,3 +1004,5 @@ void TestClienti::comuniOmonimi()
         QCOMPARE(valore("select Comune_id from Clienti where Id = 103").toLongLong(), id);
     }
 }
+
+#include "moc_tst_clienti.cpp"

@@ -793,3 +793,5 @@ void TestCodici::tastoGuida()
     QCOMPARE(launcher().opened.size(), aperti + 1);
     QCOMPARE(launcher().opened.last(), guida(contesto));
 }
+
+#include "moc_tst_codici.cpp"

@@ -465,3 +465,5 @@ void TestFornitori::comuniOmonimi()
         });
     }
 }
+
+#include "moc_tst_fornitori.cpp"

@@ -176,3 +176,5 @@ void TestLuoghi::trovaCap()
               });
     QVERIFY(frmTrovaCap->RicercaAnnullata);
 }
+
+#include "moc_tst_luoghi.cpp"

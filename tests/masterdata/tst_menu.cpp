@@ -191,3 +191,5 @@ void TestMenuArchivio::contabilitaNonModale()
     frmArchivioContabilita->spdIndietro->click();
     QVERIFY(!frmArchivioContabilita->isVisible());
 }
+
+#include "moc_tst_menu.cpp"

@@ -364,3 +364,5 @@ void TestMenuPrincipale::totaleImponibile()
     QTest::keyClick(Form1->Memo1, Qt::Key_F2);
     QVERIFY(Form1->Button1->isHidden());
 }
+
+#include "moc_tst_menuprincipale.cpp"

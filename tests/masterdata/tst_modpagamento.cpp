@@ -415,3 +415,5 @@ void TestModPagamento::pulsantiAccantoAlLookup()
     // The customer's own method is not changed by it.
     QCOMPARE(valore("select Pagamento_ID from Clienti where Cliente = 'Rossi'").toLongLong(), rimessa);
 }
+
+#include "moc_tst_modpagamento.cpp"

@@ -443,3 +443,5 @@ void TestTariffe::cambiaPrezziErrore()
     QCOMPARE(prezzi("Soccorso"), QString("5000/6100"));
     QVERIFY(!form_DB->Table1->isEditing());
 }
+
+#include "moc_tst_tariffe.cpp"

@@ -126,3 +126,5 @@ void TestTestiAvvisi::ordinePerTitolo()
     QCOMPARE(ordine(), QStringList({"Gamma", "Beta", "Alfa"}));
     q->setSort(QString());
 }
+
+#include "moc_tst_testiavvisi.cpp"

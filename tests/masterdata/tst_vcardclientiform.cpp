@@ -191,3 +191,5 @@ void TestVCardClientiForm::importaErroreNonScriveNulla()
     QVERIFY(valore("select Note from Clienti where Id = 5").isNull());
     QCOMPARE(valore("select count(*) from ClientiCategoria").toInt(), 0);
 }
+
+#include "moc_tst_vcardclientiform.cpp"

@@ -451,3 +451,5 @@ void TestCalendarioMenu::menuStorico()
     b->click();
     QVERIFY(!ModalitaStorico);
 }
+
+#include "moc_tst_calendario.cpp"

@@ -199,3 +199,5 @@ void TestCarburanti::comuneDelRifornimento()
     QVERIFY(valore("select Comune from Rifornimenti").isNull());
     QVERIFY(valore("select Comune_ID from Rifornimenti").isNull());
 }
+
+#include "moc_tst_carburanti.cpp"

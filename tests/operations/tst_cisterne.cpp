@@ -390,3 +390,5 @@ void TestCisterne::stampaCisterne()
     for (const QString &atteso : QStringList{"Serbatoio officina", "Gasolio", "940,5", "1.000", "Petroli Rossi Srl", "ZFA000111", "AB123CD", "59,5", "Verdi Mario"})
         QVERIFY2(testo.contains(atteso), qPrintable(QString(atteso) + "\n" + testo));
 }
+
+#include "moc_tst_cisterne.cpp"

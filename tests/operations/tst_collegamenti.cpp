@@ -283,3 +283,5 @@ void TestCollegamenti::personaleDalCalendario()
     });
     QCOMPARE(valore("select count(*) from Calendario where Personale_Id = 51 and Personale = 'Neri Luca'").toInt(), 1);
 }
+
+#include "moc_tst_collegamenti.cpp"

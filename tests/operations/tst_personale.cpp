@@ -429,3 +429,5 @@ void TestPersonale::esportaVCard()
     QCOMPARE(schede[0].campi[39], "PellavantoriaP" + QString::number(q->valueAt(0, q->fieldIndex("Id")).toLongLong()));
     frmGrigliaPersonale->hide();
 }
+
+#include "moc_tst_personale.cpp"

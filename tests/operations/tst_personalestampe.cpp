@@ -117,3 +117,5 @@ void TestPersonaleStampe::menuPrincipale()
     frmStampaPersonale->spdIndietro->click();
     QVERIFY(!frmStampaPersonale->isVisible());
 }
+
+#include "moc_tst_personalestampe.cpp"

@@ -609,3 +609,5 @@ void TestSequestriStampe::menuApreInGestione()
               });
     QVERIFY(form_DB->TableSequestri->filter().isEmpty());
 }
+
+#include "moc_tst_sequestri.cpp"

@@ -178,3 +178,5 @@ void TestTitolari::costo()
     });
     QCOMPARE(righeDel(t, t.tabellaCosti, "Importo = 12.5 and TipologiaCosto = 'Vestiario' and TipologiaCosto_id = 2"), 1);
 }
+
+#include "moc_tst_titolari.cpp"

@@ -553,3 +553,5 @@ void TestVetture::cartellaDati()
                       }}});
     QCOMPARE(valore("select CartellaServer from Vetture where ID = 10").toString(), cartella + "/");
 }
+
+#include "moc_tst_vetture.cpp"

@@ -119,3 +119,5 @@ void TestVettureStampe::righeAcquistoDaFile()
     // The rows' totals (12,30 and 12,70 at 22%, and the cent) and their sum, the document's total.
     for (const char *t : {"15,01", "15,49", "0,01", "30,51"}) QVERIFY2(testo.contains(QLatin1String(t)), qPrintable(QLatin1String(t) + u'\n' + testo));
 }
+
+#include "moc_tst_vetturestampe.cpp"

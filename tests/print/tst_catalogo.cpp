@@ -104,3 +104,5 @@ void TestCatalogoStampe::fromASeizure()
     QVERIFY(form_DB->Button2Click());
     confronta(*f, attese);
 }
+
+#include "moc_tst_catalogo.cpp"

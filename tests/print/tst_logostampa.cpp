@@ -99,3 +99,5 @@ void TestLogoStampa::logoDaFileSullaFattura()
         }
     QVERIFY2(rossi > 100, qPrintable(QString::number(rossi)));
 }
+
+#include "moc_tst_logostampa.cpp"

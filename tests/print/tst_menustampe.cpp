@@ -130,3 +130,5 @@ void TestMenuStampe::twoClicksReplaceTheRequest()
     QCOMPARE(f->richiesta(PrintFixture::postazione)["NomeReport"].toString(), f->report("Clienti.rpt"));
     QCOMPARE(f->seams.launcher.started.size(), 2);
 }
+
+#include "moc_tst_menustampe.cpp"

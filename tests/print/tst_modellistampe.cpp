@@ -126,3 +126,5 @@ void TestModelliStampe::everyTemplateRendersItsQuery()
     const QString info = pdfInfo(file);
     QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+[1-9]")).match(info).hasMatch(), qPrintable(info));
 }
+
+#include "moc_tst_modellistampe.cpp"

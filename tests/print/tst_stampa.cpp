@@ -631,3 +631,5 @@ void TestStampa::newDatabaseExportsOnlyPdf()
     QCOMPARE(f->scalar("select Numero from TipoEsportazioniCrystalReport").toInt(), 1);
     QCOMPARE(f->scalar("select Estensione from TipoEsportazioniCrystalReport").toString(), QString("pdf"));
 }
+
+#include "moc_tst_stampa.cpp"

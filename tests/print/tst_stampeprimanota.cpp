@@ -164,3 +164,5 @@ void TestStampePrimaNota::campiMancanti()
     QVERIFY(!QFile::exists(FileEsportazioneStampa));
     m->close();
 }
+
+#include "moc_tst_stampeprimanota.cpp"

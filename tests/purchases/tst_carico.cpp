@@ -646,3 +646,5 @@ void TestCarico::ivaInScissione()
                   frmCarico->spdIndietro->click();
               });
 }
+
+#include "moc_tst_carico.cpp"

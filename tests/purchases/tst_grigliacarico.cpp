@@ -488,3 +488,5 @@ void TestFatturaAcquistoIntera::dallElencoAlPagamento()
                  .toInt(),
              0);
 }
+
+#include "moc_tst_grigliacarico.cpp"

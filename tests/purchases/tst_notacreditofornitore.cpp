@@ -411,3 +411,5 @@ void TestNotaCreditoFornitore::salvataggioDallaFamiglia()
     QCOMPARE(valore("select NumeroCarico from fattura where ID = 960").toString(), QString("NC-9"));
     QCOMPARE(conta("select count(*) from fattura where ID = 960 and Carico = true and FattNota = true"), 1);
 }
+
+#include "moc_tst_notacreditofornitore.cpp"

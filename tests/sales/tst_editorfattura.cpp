@@ -328,3 +328,5 @@ void TestMenuFatture::apreLElencoAzzerato()
     QCOMPARE(frmGrigliaFatture->txtANumero->text(), QString());
     QCOMPARE(form_DB->Table3->filter(), QString());
 }
+
+#include "moc_tst_editorfattura.cpp"

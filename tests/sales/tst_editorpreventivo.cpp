@@ -684,3 +684,5 @@ void TestStampaPreventivo::modelli()
         QVERIFY(testo.indexOf("Traino autostradale") < testo.indexOf("Custodia giornaliera"));
     }
 }
+
+#include "moc_tst_editorpreventivo.cpp"

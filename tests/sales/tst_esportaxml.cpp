@@ -250,3 +250,5 @@ void TestEsportaXml::stampaPoiEsportazione()
     // The buttons of the grid act on the invoice's own instalments.
     QCOMPARE(form_DB->TableFatturaScadenze->fieldByName("Fattura_ID").asLargeInt(), 10);
 }
+
+#include "moc_tst_esportaxml.cpp"

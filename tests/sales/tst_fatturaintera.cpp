@@ -396,3 +396,5 @@ void TestFatturaIntera::eliminazioneACascata()
     QCOMPARE(form_DB->Table3->recordCount(), 1);
     QCOMPARE(form_DB->Table3->fieldByName("ID").asLargeInt(), 5);
 }
+
+#include "moc_tst_fatturaintera.cpp"

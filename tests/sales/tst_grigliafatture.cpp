@@ -424,3 +424,5 @@ void TestGrigliaFatture::esportaSenzaFileNonApreLaPosta()
     QCOMPARE(programma.avvio.started.size(), 1);
     QVERIFY(!EsportaStampa);
 }
+
+#include "moc_tst_grigliafatture.cpp"

@@ -415,3 +415,5 @@ void TestMenuPreventivi::apreLElencoConLeCaselleVuote()
     QVERIFY(aperto);
     QCOMPARE(form_DB->Table7->filter(), QString());
 }
+
+#include "moc_tst_grigliapreventivi.cpp"

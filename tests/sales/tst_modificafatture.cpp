@@ -352,3 +352,5 @@ void TestModificaFatture::descrizioneIntera()
     QCOMPARE(colonna("Descrizione").toString(), lunga);
     QCOMPARE(form_DB->Table4->fieldByName("Descrizione").displayText(), lunga.left(100));
 }
+
+#include "moc_tst_modificafatture.cpp"

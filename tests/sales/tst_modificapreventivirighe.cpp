@@ -398,3 +398,5 @@ void TestModificaPreventiviRighe::annullaNuovaRiga()
     QCOMPARE(g_salvataggi->count(), 0);
     QCOMPARE(ambiente::didascalie(frmModificaPreventiviRighe->ToolBar2, true), QStringList{"Indietro"});
 }
+
+#include "moc_tst_modificapreventivirighe.cpp"

@@ -334,3 +334,5 @@ void TestNotaCreditoRiferimento::aggiungiScadenza()
                  .toInt(),
              1);
 }
+
+#include "moc_tst_notacreditoriferimento.cpp"

@@ -869,3 +869,5 @@ void TestEditorNotaCredito::allegatoNuovoSenzaFile()
     });
     QCOMPARE(contaNota("select count(*) from Fattura_Allegati"), prima);
 }
+
+#include "moc_tst_notecredito.cpp"

@@ -295,3 +295,5 @@ void TestOrdiniAllegati::allegatoElimina()
     QCOMPARE(valore("select count(*) from Fattura_Allegati where Fattura_Id = 1").toInt(), 1);
     QCOMPARE(Form7->DBGrid13->model()->rowCount(), 1);
 }
+
+#include "moc_tst_ordiniallegati.cpp"

@@ -333,3 +333,5 @@ void TestPagaFatture::apertaDalCliente()
     dialoghi().expectMessage("Non sono presenti scadenze non pagate");
     frmPagaFatture->apri(false, 9);
 }
+
+#include "moc_tst_pagafatture.cpp"

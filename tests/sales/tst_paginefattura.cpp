@@ -401,3 +401,5 @@ void TestPagineFattura::primaNota()
                   cassa->spdIndietro->click();
               });
 }
+
+#include "moc_tst_paginefattura.cpp"

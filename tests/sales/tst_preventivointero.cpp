@@ -317,3 +317,5 @@ void TestPreventivoIntero::preventivoDalSequestro()
     QCOMPARE(valore("select Preventivo_Descrizione from Sequestri where Id = 30").toString(), QString("4 - del 15/03/2026"));
     QCOMPARE(conta("select count(*) from Sequestri where Id = 29 and (Preventivo_Id = 0 or Preventivo_Id is null)"), 1);
 }
+
+#include "moc_tst_preventivointero.cpp"

@@ -349,3 +349,5 @@ void TestRigheFattura::tariffaDellaRiga()
     QCOMPARE(valore("select count(*) from prezziar").toInt(), tariffe);
     QCOMPARE(valore("select count(*) from fattdett").toInt(), 1);
 }
+
+#include "moc_tst_righefattura.cpp"

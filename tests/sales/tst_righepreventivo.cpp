@@ -382,3 +382,5 @@ void TestRighePreventivo::preventivoImportatoInFattura()
                                  "1|2|N|TR1|Traino urbano|1|12,5|5|11,875|14,49|22|1|Preventivo numero 4"}));
     Form7->hide();
 }
+
+#include "moc_tst_righepreventivo.cpp"

@@ -243,3 +243,5 @@ void TestSerieFatturazione::indietroNonSalva()
         QCOMPARE(valore("select count(*) from SerieFatturazione where Serie = 'Z' or Descrizione = 'Cambiata'").toInt(), 0);
     }
 }
+
+#include "moc_tst_seriefatturazione.cpp"

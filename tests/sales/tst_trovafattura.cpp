@@ -328,3 +328,5 @@ void TestTrovaFattura::ordinamento()
     apri(kSenzaId);
     QCOMPARE(ids(), kTutte);
 }
+
+#include "moc_tst_trovafattura.cpp"

@@ -226,3 +226,5 @@ void TestUnRifiuto::soloIndietro()
     });
     QCOMPARE(g_banco->valore(sql).toDouble(), 7.0);
 }
+
+#include "moc_tst_unrifiuto.cpp"

@@ -762,3 +762,5 @@ void TestDuePostazioniAcquisti::pagamentoDoppio()
     QCOMPARE(contaAcquisti(c, "select count(*) from finanzia where FatturaScadenze_Id = :id", altraRata), 1);
     QCOMPARE(valoreAcquisti(c, "select Uscita from finanzia where FatturaScadenze_Id = :id", altraRata), 12.2);
 }
+
+#include "moc_tst_acquisti.cpp"

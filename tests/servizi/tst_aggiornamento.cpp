@@ -154,3 +154,5 @@ void TestServiziAggiornamento::registrazioneRifiutata()
     QCOMPARE(conta(d, "select count(*) from Colori"), 0);
     QVERIFY(!d.conn().columnNames("Clienti").contains("Nuova", Qt::CaseInsensitive));
 }
+
+#include "moc_tst_aggiornamento.cpp"

@@ -102,3 +102,5 @@ void TestServiziAliquote::aggiornamentoSoloSenzaAliquote()
     QVERIFY(db::schema::version(db.conn()) >= 4);
     QCOMPARE(aliquote(db), dopo);
 }
+
+#include "moc_tst_aliquote.cpp"

@@ -962,3 +962,5 @@ void TestAttesePostazioni::sessioneChiusaDalServer()
     QVERIFY(salvaNota(*p, f, QStringLiteral("dopo")).salvato);
     QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("dopo"));
 }
+
+#include "moc_tst_attese.cpp"

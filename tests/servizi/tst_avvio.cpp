@@ -501,3 +501,5 @@ void TestServiziAvvio::rollOverAskIsPlannedForAllItsRows()
     for (const QString &riga : piano) QVERIFY2(!intera.match(riga).hasMatch(), qPrintable(piano.join(u'\n')));
     QCOMPARE(storico::aggiorna(c, kOggi), QList<int>(13, 0));
 }
+
+#include "moc_tst_avvio.cpp"

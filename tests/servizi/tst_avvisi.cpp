@@ -148,3 +148,5 @@ void TestServiziAvvisi::perPostazione()
     QCOMPARE(stampa(a), QStringList());
     QCOMPARE(stampa(b).size(), 1);
 }
+
+#include "moc_tst_avvisi.cpp"

@@ -164,3 +164,5 @@ void TestServiziCalendario::elimina()
     QVERIFY(!calendario::elimina(db.conn(), 2));
     QCOMPARE(filtrate(db, QString()), QList<int>({1, 3, 4}));
 }
+
+#include "moc_tst_calendario.cpp"

@@ -78,3 +78,5 @@ void TestServiziCambiaIvaTariffe::rigaRifiutataNonCambiaNulla()
     // The connection is usable again: nothing of the failed change is left pending.
     QCOMPARE(preparaDati(db.conn(), "update prezziar set Note = 'ok' where Id = 1"), 1);
 }
+
+#include "moc_tst_cambiaivatariffe.cpp"

@@ -1132,3 +1132,5 @@ void TestServiziChiusuraIva::situazioneContoLeggeSoloIlConto()
                                "ix_finanzia_ContabilitaConti_ID_Data"})
         QVERIFY2(piani.contains(QLatin1String(indice), Qt::CaseInsensitive), qPrintable(QLatin1String(indice) + u'\n' + piani));
 }
+
+#include "moc_tst_chiusuraiva.cpp"

@@ -296,3 +296,5 @@ void TestDuePostazioniCisterne::carichiSimultanei()
     QCOMPARE(d.conn().scalar("select count(*) from CisterneCarico").toInt(), rimasti);
     QCOMPARE(litri(d.conn(), t), 1000.0 + 35.0 * rimasti);
 }
+
+#include "moc_tst_cisterne.cpp"

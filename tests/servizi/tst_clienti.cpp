@@ -419,3 +419,5 @@ void TestServiziClienti::ricercaSuDieciAnni()
     QVERIFY2(!pianiDue.filter(QRegularExpression(QStringLiteral("Index Cond: .*nominativovisualizzato >= 'cognome 00[78]'"))).isEmpty(),
              qPrintable(pianiDue.join(QStringLiteral(" | "))));
 }
+
+#include "moc_tst_clienti.cpp"

@@ -1416,3 +1416,5 @@ void TestCollegamentoPerso::erroriDelServerInItaliano()
         QCOMPARE(d.scalar("select min(n) from regole").toInt(), 1);
     }
 }
+
+#include "moc_tst_collegamento.cpp"

@@ -212,3 +212,5 @@ void TestServiziDocumenti::bancaConLaTestata()
     QCOMPARE(contaDocumenti(c, "select count(*) from FatturaScadenze where Fattura_ID = 30"), 2);
     QCOMPARE(contaDocumenti(c, QStringLiteral("select count(*) from FatturaScadenze where Fattura_ID = 30 and Banca_ID = %1").arg(attesa)), 2);
 }
+
+#include "moc_tst_documenti.cpp"

@@ -1076,3 +1076,5 @@ void TestServiziFatturaPA::segnoRifiutato()
     QCOMPARE(QDir(e.cartella.path()).entryList({".pellavantoria-*"}, QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(contaFatturaPA(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), 0);
 }
+
+#include "moc_tst_fatturapa.cpp"

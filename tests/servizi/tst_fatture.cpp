@@ -223,3 +223,5 @@ void TestServiziFatture::eliminaFallitaNonCambiaNulla()
     QCOMPARE(c.scalar("select count(*) from FatturaScadenze").toInt(), 1);
     QCOMPARE(c.scalar("select count(*) from fattura").toInt(), 1);
 }
+
+#include "moc_tst_fatture.cpp"

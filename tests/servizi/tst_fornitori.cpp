@@ -285,3 +285,5 @@ void TestServiziFornitori::vcardNomiEDomanda()
              QString("Il Fornitore :Neri  e' già presente in archivio: Come si vuole procedere ? Salto il Fornitore ?"));
     QCOMPARE(db.scalar("select count(*) from Fornitor").toInt(), 2);
 }
+
+#include "moc_tst_fornitori.cpp"

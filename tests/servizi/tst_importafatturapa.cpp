@@ -2462,3 +2462,5 @@ void TestServiziImportaFatturaPA::registrazioneRifiutata()
     QVERIFY2(errore.contains("scrittura rifiutata"), qPrintable(errore));
     QCOMPARE(conteggi(c) << contaImporta(c, "select count(*) from finanzia"), prima);
 }
+
+#include "moc_tst_importafatturapa.cpp"

@@ -408,3 +408,5 @@ void TestServiziNoteCredito::importaDaFatturaSparita()
     QVERIFY(c.scalar("select Note from fattura where ID = 20").toString().isEmpty());
     QCOMPARE(contaNoteCredito(c, "select count(*) from NotaCreditoRighe where NotaCredito_ID = 20"), 1);
 }
+
+#include "moc_tst_notecredito.cpp"

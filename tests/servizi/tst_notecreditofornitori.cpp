@@ -438,3 +438,5 @@ void TestDuePostazioniNoteCreditoFornitori::importaSimultanea()
     QCOMPARE(valoreNoteFornitori(c, "select sum(Importo) from FatturaScadenze where Fattura_ID = :id", nota),
              valoreNoteFornitori(c, "select TotFattura from fattura where ID = :id", nota));
 }
+
+#include "moc_tst_notecreditofornitori.cpp"

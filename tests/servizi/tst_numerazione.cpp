@@ -333,3 +333,5 @@ void TestServiziNumerazione::conScadenze()
     QCOMPARE(c.scalar("select min(DataScadenza) from FatturaScadenze where Fattura_ID = :id", id).toDateTime().date(), QDate(2026, 4, 14));
     QCOMPARE(c.scalar("select max(DataScadenza) from FatturaScadenze where Fattura_ID = :id", id).toDateTime().date(), QDate(2026, 5, 14));
 }
+
+#include "moc_tst_numerazione.cpp"

@@ -429,3 +429,5 @@ void TestServiziPagamentoScadenze::istruzioniNonCresconoConLeRate()
     }
     QCOMPARE(perDimensione[1], perDimensione[0]);
 }
+
+#include "moc_tst_pagamentoscadenze.cpp"

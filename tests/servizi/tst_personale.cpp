@@ -325,3 +325,5 @@ void TestServiziPersonale::nomiEOpzione()
     QVERIFY(mai.fatte.isEmpty());
     QCOMPARE(righePersonale(db), prima);
 }
+
+#include "moc_tst_personale.cpp"

@@ -58,3 +58,5 @@ void TestServiziPianoConti::eliminazioni()
     QCOMPARE(db.scalar("select count(*) from finanzia where ContabilitaConti_ID = 300").toInt(), 1);
     QCOMPARE(e.usi.isEmpty(), (eliminati != QList<int>{0, 0, 0} || id == 9));
 }
+
+#include "moc_tst_pianoconti.cpp"

@@ -396,3 +396,5 @@ void TestServiziPostaTlsVecchio::tls11Rifiutato()
     QVERIFY2(e.messaggio.contains("TLS 1.2 o successivo"), qPrintable(e.messaggio));
     QCOMPARE(s.ricevuti().size(), 0);
 }
+
+#include "moc_tst_posta.cpp"

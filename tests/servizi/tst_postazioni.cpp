@@ -1872,3 +1872,5 @@ void TestStressPostazioni::operazioniMiste()
     QVERIFY(contaPostazioni(c, "select count(*) from fattura where FattNota = 0") > 2);
     QVERIFY(contaPostazioni(c, "select count(*) from FatturaScadenze where Pagato <> 0") > 0);
 }
+
+#include "moc_tst_postazioni.cpp"

@@ -460,3 +460,5 @@ void TestServiziPreventivi::totali()
     QCOMPARE(QString("%1/%2/%3").arg(qRound64(t.imponibile * 100)).arg(qRound64(t.imposta * 100)).arg(qRound64(t.totale * 100)),
              attesi);
 }
+
+#include "moc_tst_preventivi.cpp"

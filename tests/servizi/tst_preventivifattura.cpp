@@ -329,3 +329,5 @@ void TestServiziPreventiviFattura::importaConTotali()
                  .toInt(),
              2);
 }
+
+#include "moc_tst_preventivifattura.cpp"

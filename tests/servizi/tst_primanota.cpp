@@ -108,3 +108,5 @@ void TestServiziPrimaNota::saldiIniziali()
                                : primanota::saldoIniziale(db.conn(), primoGiorno);
     QVERIFY2(saldo == double(atteso) / 100.0, qPrintable(QString::number(saldo, 'g', 17)));
 }
+
+#include "moc_tst_primanota.cpp"

@@ -252,3 +252,5 @@ void TestServiziPromemoria::modPagamento()
     QFETCH(QString, cella);
     QCOMPARE(promemoria::testoModPagamento(descrizione), cella);
 }
+
+#include "moc_tst_promemoria.cpp"

@@ -450,3 +450,5 @@ void TestServiziRicercaPrimaNota::controparteDiUnaRigaDiDocumento()
     QCOMPARE(c.scalar(QStringLiteral("select Note from finanzia where ID = 1")).toString(),
              salvata ? QStringLiteral("rivista") : QStringLiteral("contanti"));
 }
+
+#include "moc_tst_ricercaprimanota.cpp"

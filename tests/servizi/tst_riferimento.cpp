@@ -361,3 +361,5 @@ void TestServiziRiferimento::copiaDiMolteRighe()
     }
     QCOMPARE(istruzioni[1], istruzioni[0]);
 }
+
+#include "moc_tst_riferimento.cpp"

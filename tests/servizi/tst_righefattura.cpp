@@ -294,3 +294,5 @@ void TestServiziRigheFattura::ultimoPrezzo()
     QCOMPARE(u->sconto, 5.0);
     QVERIFY(!vendite::ultimoPrezzo(db.conn(), rossi, corrente, 10)); // another article
 }
+
+#include "moc_tst_righefattura.cpp"

@@ -1067,3 +1067,5 @@ void TestServiziScadenze::eliminaScadenze()
     QVERIFY(scadenze::eliminaScadenze(db.conn(), altro).eseguito);
     QVERIFY(rate(db, altro).isEmpty());
 }
+
+#include "moc_tst_scadenze.cpp"

@@ -84,3 +84,5 @@ void TestServiziScadenzePagamento::giorniAmmessi()
     QCOMPARE(anagrafiche::giorniAmmessi(30), 30);
     QCOMPARE(anagrafiche::giorniAmmessi(0), 0);
 }
+
+#include "moc_tst_scadenzepagamento.cpp"

@@ -721,3 +721,5 @@ void TestServiziScadenziario::secondaScritturaFallita()
     // Nothing is left pending on the connection.
     QCOMPARE(preparaDati(db.conn(), "update FatturaScadenze set Note = 'ok' where Id = 1"), 1);
 }
+
+#include "moc_tst_scadenziario.cpp"

@@ -338,3 +338,5 @@ void TestServiziSequestri::abbinaTarghe()
     const auto b = sequestri::abbinaTarghe(c);
     QCOMPARE(b.preventivi + b.fatture, 0);
 }
+
+#include "moc_tst_sequestri.cpp"

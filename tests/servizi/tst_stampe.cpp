@@ -224,3 +224,5 @@ void TestServiziStampe::documentWithOrWithoutItsOptionalRecord()
                      + q.fieldByName(campo).asString();
     QCOMPARE(righe, attese);
 }
+
+#include "moc_tst_stampe.cpp"

@@ -192,3 +192,5 @@ void TestServiziTariffe::copia()
     QVERIFY(!tariffe::copia(c, 9999, QDate(2026, 12, 11)));
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from prezziar")).toInt(), 4);
 }
+
+#include "moc_tst_tariffe.cpp"

@@ -221,3 +221,5 @@ void TestServiziTotaleImponibile::salvataggioAltruiDuranteRicalcolo()
     QCOMPARE(c.scalar("select count(*) from Fattdett where NumFatt = 1 and TotaleImponibile = 0.3").toInt(), kDaCorreggere);
     QCOMPARE(c.scalar("select TotaleImponibile from PreventiRighe where Prev_ID = 3").toDouble(), 2.7);
 }
+
+#include "moc_tst_totaleimponibile.cpp"

@@ -151,3 +151,5 @@ void TestServiziTotali::importiOltreIlMassimo()
         QCOMPARE(documenti::aggiornaTotaliFattura(db.conn(), id).totale, 999999999999.99);
     }
 }
+
+#include "moc_tst_totali.cpp"

@@ -402,3 +402,5 @@ void TestServiziVCardClienti::moltiClientiUnaVolta()
     QCOMPARE(testoVCard(db, "select Telefono from Clienti where Cliente = 'Bianchi Spa'"), QString("3"));
     QCOMPARE(testoVCard(db, "select Telefono from Clienti where Cognome = 'Neri'"), QString("5"));
 }
+
+#include "moc_tst_vcardclienti.cpp"

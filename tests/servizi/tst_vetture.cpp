@@ -322,3 +322,5 @@ void TestDuePostazioniCisterna::rifornimentiSimultanei()
     QCOMPARE(scorta(d, 1), 1000.0 - 40 * 4);
     QCOMPARE(scorta(d, 1), 1000.0 - d.scalar("select sum(Litri) from VettureCarburante where Cisterna_ID = 1").toDouble());
 }
+
+#include "moc_tst_vetture.cpp"

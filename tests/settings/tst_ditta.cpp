@@ -203,3 +203,5 @@ void TestCaricaDitta::bancheEOpzioniDalMenu()
                         });
     QCOMPARE(frmOpzioni->PageControl1->currentIndex(), 0);
 }
+
+#include "moc_tst_ditta.cpp"

@@ -518,3 +518,5 @@ void TestImmagineDocumento::avvisiVedi()
     QImage(4, 4, QImage::Format_RGB32).save(file, "PNG");
     QCOMPARE(acquisti::avvisoImmagine(file), QString());
 }
+
+#include "moc_tst_logo.cpp"

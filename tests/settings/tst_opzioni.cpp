@@ -326,3 +326,5 @@ void TestOpzioni::salvataggioRifiutatoSiLascia()
     QVERIFY(!form_DB->TableOpzioni->isEditing());
     QCOMPARE(form_DB->TableOpzioni->fieldByName("Spese_di_Trasporto").asFloat(), 10.0);
 }
+
+#include "moc_tst_opzioni.cpp"

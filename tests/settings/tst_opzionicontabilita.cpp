@@ -248,3 +248,5 @@ void TestOpzioniContabilita::serieFatturazioni()
                   o->spdIndietro->click();
               });
 }
+
+#include "moc_tst_opzionicontabilita.cpp"

@@ -217,3 +217,5 @@ void TestAperture::escapeHeldSinceBeforeLeavesThePreviewOpen()
     QVERIFY(vista.isNull() || !vista->isVisible());
     QVERIFY2(a.seams.dialogs.clean(), qPrintable(a.seams.dialogs.report()));
 }
+
+#include "moc_tst_aperture.cpp"

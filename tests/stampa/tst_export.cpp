@@ -121,3 +121,5 @@ void TestExport::paintsThePagesTheLayoutMeasured()
     QVERIFY2(ultimaPagina.contains(QStringLiteral("Pagina %1 di %1").arg(inUnaPassata)), qPrintable(ultimaPagina));
     QVERIFY2(testoPdf(esportato, 1).contains(QStringLiteral("seconda riga")), qPrintable(testoPdf(esportato, 1)));
 }
+
+#include "moc_tst_export.cpp"

@@ -936,3 +936,5 @@ void TestLongReports::reportRowsAreTakenAsTheyCome()
     QVERIFY2(viste.contains(QStringLiteral("Movimento 1")) || viste.contains(QStringLiteral("Movimento 5000")), qPrintable(viste.join(u',')));
     QVERIFY2(tenute <= 1, qPrintable(QStringLiteral("%1 righe tenute insieme").arg(tenute)));
 }
+
+#include "moc_tst_longreports.cpp"

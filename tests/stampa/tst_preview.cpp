@@ -1722,3 +1722,5 @@ void TestPreview::titleNamingAFieldOpensAsRowsCome()
     QCOMPARE(titolo, QStringLiteral("Anteprima di stampa - Situazione del conto Ricavi soccorso dal 01/01/2025 al 31/12/2025"));
     QCOMPARE(inArrivo, quint64(400));
 }
+
+#include "moc_tst_preview.cpp"

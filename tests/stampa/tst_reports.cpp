@@ -1125,3 +1125,5 @@ void TestReports::programRefusesOtherExportFormats()
     VERIFY_TEXT(o.errors, "Formato di esportazione 2 non disponibile: si può esportare solo in PDF");
     QVERIFY(!QFile::exists(a->pdf()));
 }
+
+#include "moc_tst_reports.cpp"

@@ -337,3 +337,5 @@ void TestTemplates::everyReportFileExistsAndReads()
         QFAIL(qPrintable(e.message()));
     }
 }
+
+#include "moc_tst_templates.cpp"

@@ -233,3 +233,5 @@ void TestWrongWidths::previewLaidOutAgainWhileTheRowsWiden()
     for (size_t i = 0; i < intere.size(); ++i)
         QVERIFY2(impronta(view->page(int(i) + 1)) == intere[i], qPrintable(QStringLiteral("pagina %1").arg(i + 1)));
 }
+
+#include "moc_tst_wrongwidths.cpp"

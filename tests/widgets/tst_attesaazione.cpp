@@ -713,3 +713,5 @@ void TestAttesaAzione::finestraMostrataNellAttesa()
     QCoreApplication::processEvents();
     QCOMPARE(clicPrima, 0);
 }
+
+#include "moc_tst_attesaazione.cpp"

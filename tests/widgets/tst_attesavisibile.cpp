@@ -143,3 +143,5 @@ void TestAttesaVisibile::notaFerma()
     for (qsizetype i = 2; i < posti.size(); ++i)
         QVERIFY2(posti.at(i) == posti.at(i % 2), qPrintable(QStringLiteral("at %1 seconds").arg(secondi.at(i / 2))));
 }
+
+#include "moc_tst_attesavisibile.cpp"

@@ -546,3 +546,5 @@ void TestDataControls::textWiderThanItsMinimumIsWhole()
              qPrintable(QString("%1 in %2").arg(label->fontMetrics().horizontalAdvance(label->text())).arg(label->width())));
     f.fatture.cancel();
 }
+
+#include "moc_tst_datacontrols.cpp"

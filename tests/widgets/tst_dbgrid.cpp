@@ -420,3 +420,5 @@ void TestDBGrid::ctrlEndReadsTheLastPageAndScrollingUpTheRowsBefore()
     QCOMPARE(veicoli().fieldByName("Modello").asString(), modelli.last());
     QCOMPARE(veicoli().selectedIds("Id"), QList<qint64>{veicoli().fieldByName("Id").asLargeInt()});
 }
+
+#include "moc_tst_dbgrid.cpp"

@@ -251,3 +251,5 @@ void TestEditingHelper::pointBecomesCommaInAmounts()
     QVERIFY2(f.seams.dialogs.clean(), qPrintable(f.seams.dialogs.report()));
 }
 
+
+#include "moc_tst_editinghelper.cpp"

@@ -334,3 +334,5 @@ void TestFineElenco::selezioneRifiutata()
     if (finoInFondo) QCOMPARE(e->clienti.selectedIds("ID"), scelte);
     else QCOMPARE(e->clienti.selectedCount(), e->griglia.model()->rowCount());
 }
+
+#include "moc_tst_fineelenco.cpp"

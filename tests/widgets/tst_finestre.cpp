@@ -40,3 +40,5 @@ void TestFinestre::finestraPiazzataRientraNelloSchermo()
     QVERIFY2(area.contains(finestra.frameGeometry()),
              qPrintable(QString("%1,%2 %3x%4").arg(finestra.x()).arg(finestra.y()).arg(finestra.width()).arg(finestra.height())));
 }
+
+#include "moc_tst_finestre.cpp"

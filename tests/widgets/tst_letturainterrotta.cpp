@@ -198,3 +198,5 @@ void TestLetturaInterrotta::ricaricaInterrotta()
     QCOMPARE(e.clienti.righeInVista(), kClientiInterrotti);
     QCOMPARE(e.griglia.model()->rowCount(), kClientiInterrotti);
 }
+
+#include "moc_tst_letturainterrotta.cpp"

@@ -558,3 +558,5 @@ void TestLookupStretta::chiaveNonUnicaNonPerdeRighe()
     QVERIFY(m.lista.isArmed());
     QVERIFY2(m.seams.dialogs.clean(), qPrintable(m.seams.dialogs.report()));
 }
+
+#include "moc_tst_lookupstretta.cpp"

@@ -300,3 +300,5 @@ void PageView::paintEvent(QPaintEvent *event)
 }
 
 } // namespace stampa
+
+#include "moc_PageView.cpp"

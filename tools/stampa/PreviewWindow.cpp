@@ -546,3 +546,5 @@ void PreviewWindow::paintPages(QPagedPaintDevice *device, QPrinter *job, int da,
 }
 
 } // namespace stampa
+
+#include "moc_PreviewWindow.cpp"
