@@ -20,11 +20,7 @@
 #include <QWindow>
 
 #include <atomic>
-#include <chrono>
-#include <future>
 #include <optional>
-#include <stdexcept>
-#include <thread>
 
 using namespace ambiente;
 
@@ -33,49 +29,19 @@ namespace {
 constexpr qint64 kClienteAttesa = 201;
 
 // The customer another workstation holds (on the file, the file: its BEGIN IMMEDIATE), from the
-// moment it is made until it lets go: when it ends, or once `quando` holds. Taken and let go on
-// its own thread, as another workstation does: a slow answer of the server to it is no wait of
-// the program's.
+// moment it is made until it ends, or once `quando` holds.
 class ClienteTenuto {
 public:
     explicit ClienteTenuto(const std::atomic<bool> *quando = nullptr)
+        : m_righe(form_DB->Connessione.path(),
+                  (testing_support::suServer() ? QStringLiteral("BEGIN; ") : QStringLiteral("BEGIN IMMEDIATE; "))
+                      + QStringLiteral("UPDATE Clienti SET Cellulare = Cellulare WHERE Id = %1").arg(kClienteAttesa),
+                  [quando] { return quando && *quando; })
     {
-        std::promise<void> presa;
-        std::future<void> tenuto = presa.get_future();
-        m_filo = std::thread([this, quando, percorso = form_DB->Connessione.path(), presa = std::move(presa)]() mutable {
-            try {
-                if (!m_altra.open(percorso)) throw std::runtime_error("second link not opened");
-                const QString tieni = QStringLiteral("UPDATE Clienti SET Cellulare = Cellulare WHERE Id = %1").arg(kClienteAttesa);
-                m_altra.executeNative((testing_support::suServer() ? QStringLiteral("BEGIN; ") : QStringLiteral("BEGIN IMMEDIATE; ")) + tieni);
-            } catch (...) {
-                presa.set_exception(std::current_exception());
-                return;
-            }
-            presa.set_value();
-            for (int i = 0; i < 600 && !(quando && *quando) && !m_fine; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            try {
-                m_altra.executeNative(QStringLiteral("ROLLBACK"));
-            } catch (const db::DbError &) {
-                // Held past the server's bound for an idle transaction: the server let it go.
-            }
-        });
-        try {
-            tenuto.get();
-        } catch (...) {
-            m_filo.join();
-            throw;
-        }
-    }
-    ~ClienteTenuto()
-    {
-        m_fine = true;
-        m_filo.join();
     }
 
 private:
-    db::Connection m_altra;
-    std::atomic<bool> m_fine{false};
-    std::thread m_filo;
+    testing_support::RigheTenute m_righe;
 };
 
 // A customer the detail saves as it is, but for the mobile number typed.

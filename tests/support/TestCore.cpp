@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -160,6 +161,40 @@ QString testoPdf(const QString &percorso, int pagina)
     if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QStringLiteral("<pdftotext non riuscito su %1: %2>").arg(percorso, QString::fromUtf8(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+RigheTenute::RigheTenute(const QString &percorso, const QString &script, std::function<bool()> lascia)
+{
+    std::promise<void> presa;
+    std::future<void> tenute = presa.get_future();
+    m_filo = std::thread([this, percorso, script, lascia = std::move(lascia), presa = std::move(presa)]() mutable {
+        try {
+            if (!m_altra.open(percorso)) throw db::DbError(m_altra.error());
+            m_altra.executeNative(script);
+        } catch (...) {
+            presa.set_exception(std::current_exception());
+            return;
+        }
+        presa.set_value();
+        for (int i = 0; i < 600 && !m_fine && !(lascia && lascia()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        try {
+            m_altra.executeNative(QStringLiteral("ROLLBACK"));
+        } catch (const db::DbError &) {
+            // Held past the server's bound for an idle transaction: the server let them go.
+        }
+    });
+    try {
+        tenute.get();
+    } catch (...) {
+        m_filo.join();
+        throw;
+    }
+}
+
+RigheTenute::~RigheTenute()
+{
+    m_fine = true;
+    m_filo.join();
 }
 
 PreparazioneDati::PreparazioneDati() { db::detail::esentaScritture(1); }

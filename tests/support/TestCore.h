@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <stop_token>
@@ -64,6 +65,24 @@ bool suServer();
 // "delete") on `tabella` with the database's message `messaggio`: a write of an action refused.
 void rifiutaScrittura(db::Connection &c, const QString &tabella, const QString &evento,
                       const QString &messaggio = QStringLiteral("scrittura rifiutata"));
+
+// Rows another workstation holds: `script` (its BEGIN and the writes that take the rows) is run on
+// a link of its own to `percorso`, on a thread of its own as another workstation runs it (a slow
+// answer of the server to it is no wait of the program's, which a window would take part in), from
+// construction until `lascia` holds or the holder ends (a minute at most, for a hang); then rolled
+// back. Throws what taking them threw.
+class RigheTenute {
+public:
+    RigheTenute(const QString &percorso, const QString &script, std::function<bool()> lascia = {});
+    ~RigheTenute();
+    RigheTenute(const RigheTenute &) = delete;
+    RigheTenute &operator=(const RigheTenute &) = delete;
+
+private:
+    db::Connection m_altra;
+    std::atomic<bool> m_fine{false};
+    std::thread m_filo;
+};
 
 // The tests' own writes outside a transaction: the fixtures' rows, and another program's or an
 // administrator's statement a test plays. The guard of writes outside a transaction

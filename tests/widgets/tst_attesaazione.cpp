@@ -24,7 +24,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -65,63 +64,25 @@ private:
     const QString m_nome;
 };
 
-// The row Prova 1 held by a second link until the wait was seen painting a few times, or until
-// the test says (or a minute passed, for a hang); let go and joined however the test ends.
+// The row Prova 1 held by another workstation until the wait was seen painting a few times, or
+// until the test says (or a minute passed, for a hang); let go however the test ends.
 class RigaTenuta {
 public:
     // `dipinti`: let go once the wait was painted so many times; 0: when the test is over.
-    RigaTenuta(TestDatabase &d, Sonda &sonda, int dipinti = 3) : m_sonda(&sonda), m_dipinti(dipinti) { tieni(d); }
-    // Let go once `quando` holds.
-    RigaTenuta(TestDatabase &d, const std::atomic<bool> &quando) : m_quando(&quando) { tieni(d); }
-    ~RigaTenuta()
+    RigaTenuta(TestDatabase &d, Sonda &sonda, int dipinti = 3)
+        : m_righe(d.path(), script(), [&sonda, dipinti] { return dipinti > 0 && sonda.dipintiInAttesa >= dipinti; })
     {
-        m_fine = true;
-        m_libera.join();
     }
+    // Let go once `quando` holds.
+    RigaTenuta(TestDatabase &d, const std::atomic<bool> &quando) : m_righe(d.path(), script(), [&quando] { return bool(quando); }) {}
 
 private:
-    // Taken on the holder's own thread, as another workstation takes it: a slow answer of the
-    // server to the holder is no wait of the program's (the window shown during it would count as
-    // one shown before the action's wait).
-    void tieni(TestDatabase &d)
+    static QString script()
     {
-        std::promise<void> presa;
-        std::future<void> tenuta = presa.get_future();
-        m_libera = std::thread([this, percorso = d.path(), presa = std::move(presa)]() mutable {
-            try {
-                if (!m_altra.open(percorso)) throw std::runtime_error("second link not opened");
-                m_altra.executeNative(suServer() ? QStringLiteral("BEGIN; UPDATE Prova SET N = 2 WHERE Id = 1")
-                                                 : QStringLiteral("BEGIN IMMEDIATE; UPDATE Prova SET N = 2 WHERE Id = 1"));
-            } catch (...) {
-                presa.set_exception(std::current_exception());
-                return;
-            }
-            presa.set_value();
-            for (int i = 0; i < 600 && !m_fine && !lascia(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            try {
-                m_altra.executeNative(QStringLiteral("ROLLBACK"));
-            } catch (const db::DbError &) {
-                // Held past the server's bound for an idle transaction: the server let it go.
-            }
-        });
-        try {
-            tenuta.get();
-        } catch (...) {
-            m_libera.join();
-            throw;
-        }
+        return suServer() ? QStringLiteral("BEGIN; UPDATE Prova SET N = 2 WHERE Id = 1")
+                          : QStringLiteral("BEGIN IMMEDIATE; UPDATE Prova SET N = 2 WHERE Id = 1");
     }
-    bool lascia() const
-    {
-        if (m_quando) return *m_quando;
-        return m_dipinti > 0 && m_sonda->dipintiInAttesa >= m_dipinti;
-    }
-    Sonda *m_sonda = nullptr;
-    const int m_dipinti = 0;
-    const std::atomic<bool> *m_quando = nullptr;
-    db::Connection m_altra;
-    std::atomic<bool> m_fine{false};
-    std::thread m_libera;
+    RigheTenute m_righe;
 };
 
 // Whether process `pid` ended (gone, or a zombie nobody collected yet), waiting for it without
