@@ -11,10 +11,11 @@ The standard headers that every Qt header brings (through qglobal.h) are parsed 
 precompiled header a unit starts from when the header includes a Qt header (itself or through the
 program's headers it includes, outside any #if): it sees them all anyway, so this hides nothing. A
 header that includes no Qt header starts from nothing, so it cannot lean on one of them unseen. A
-header that includes one of a few heavy Qt headers (<QDialog>, <QWidget>, <QObject>, <QVariant>,
-<QString>) the same way starts from a precompiled header holding the standard ones and the heaviest
-of those: it reads that header anyway, and every header it includes is checked alone too, so a
-missing include is still found in the header that lacks it. A precompiled header is made once for
+header that reads one of a few heavy Qt headers (<QDialog>, <QWidget>, <QObject>, <QVariant>,
+<QString>) outside any #if, through its own includes, the program's or Qt's (<QComboBox> reads
+<QWidget>), starts from a precompiled header holding the standard ones and the heaviest of those:
+it reads that header anyway, and every header it includes is checked alone too, so a missing
+include is still found in the header that lacks it. A precompiled header is made once for
 the flags that decide whether it may be used (not the folders searched), not once per target.
 
 The run checks its headers in parts (--parte K/N: every N-th header from the K-th), each part one
@@ -31,6 +32,7 @@ header for every unit; clang reads of it what the unit uses). PELLA_INTESTAZIONI
 Usage: intestazioni.py <source folder> <build folder> [jobs] [--parte K/N]
 """
 import fcntl
+import functools
 import json
 import os
 import re
@@ -66,6 +68,7 @@ def suffisso(compilatore):
     return ".pch" if "clang" in os.path.basename(compilatore) else ".gch"
 
 
+@functools.lru_cache(maxsize=None)
 def opzioni(comando):
     """The compiler and the flags of a compile command, without its unit, output, dependency
     files and precompiled header."""
@@ -137,42 +140,68 @@ def chiave_flag(compilatore, flag):
 
 
 def cartelle_di(flag):
-    """The folders a unit searches for the program's headers (its -I flags)."""
+    """The folders a unit searches for headers, in the compiler's order: its -I flags, then its
+    -isystem ones (Qt's)."""
     cartelle = []
-    for i, p in enumerate(flag):
-        if p == "-I" and i + 1 < len(flag):
-            cartelle.append(flag[i + 1])
-        elif p.startswith("-I") and len(p) > 2:
-            cartelle.append(p[2:])
+    for opzione in ("-I", "-isystem"):
+        for i, p in enumerate(flag):
+            if p == opzione and i + 1 < len(flag):
+                cartelle.append(flag[i + 1])
+            elif p.startswith(opzione) and len(p) > len(opzione) and not (opzione == "-I" and p.startswith("-isystem")):
+                cartelle.append(p[len(opzione):])
     return cartelle
 
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 CONDIZIONE = re.compile(r"^\s*#\s*(if|ifdef|ifndef)\b")
 FINE_CONDIZIONE = re.compile(r"^\s*#\s*endif\b")
+DIRETTIVA = re.compile(r"^\s*#\s*(\w+)\s*(\w*)")
 inclusi_diretti = {}
 
 
 def inclusi_senza_condizioni(percorso):
-    """The includes of a file outside any #if: those always read when the file is."""
+    """The includes of a file outside any #if: those always read when the file is. A guard around
+    the whole file (#ifndef X, #define X first), as Qt's headers have, is no condition."""
     inclusi = []
     profondita = 0
     with open(percorso, errors="replace") as f:
-        for riga in f:
-            if CONDIZIONE.match(riga):
-                profondita += 1
-            elif FINE_CONDIZIONE.match(riga):
-                profondita = max(0, profondita - 1)
-            elif profondita == 0:
-                m = INCLUDE.match(riga)
-                if m:
-                    inclusi.append((m.group(1), m.group(2)))
+        righe = f.readlines()
+    direttive = [m.groups() for m in map(DIRETTIVA.match, righe) if m]
+    guardia = len(direttive) > 1 and direttive[0][0] == "ifndef" and direttive[1] == ("define", direttive[0][1])
+    for riga in righe:
+        if guardia and CONDIZIONE.match(riga):
+            guardia = False
+        elif CONDIZIONE.match(riga):
+            profondita += 1
+        elif FINE_CONDIZIONE.match(riga):
+            profondita = max(0, profondita - 1)
+        elif profondita == 0:
+            m = INCLUDE.match(riga)
+            if m:
+                inclusi.append((m.group(1), m.group(2)))
     return inclusi
 
 
+@functools.lru_cache(maxsize=None)
+def trova(nome, tipo, dove, cartelle):
+    """Where the compiler finds an include: beside the including file (quoted), then in its folders."""
+    basi = ([os.path.dirname(dove)] if tipo == '"' else []) + list(cartelle)
+    return next((os.path.realpath(os.path.join(b, nome)) for b in basi if os.path.isfile(os.path.join(b, nome))), None)
+
+
+@functools.lru_cache(maxsize=None)
+def inclusi_trovati(percorso, cartelle):
+    """The includes a file always reads: each with its name and where it is found (None outside the
+    folders: the standard library's)."""
+    if percorso not in inclusi_diretti:
+        inclusi_diretti[percorso] = inclusi_senza_condizioni(percorso)
+    return [(nome, trova(nome, tipo, percorso if tipo == '"' else "", cartelle)) for tipo, nome in inclusi_diretti[percorso]]
+
+
 def qt_inclusi(intestazione, cartelle):
-    """The Qt and standard headers a header always includes, itself or through the program's headers
-    it includes (found as the compiler finds them: beside the including file, then in its folders)."""
+    """What a header always reads: the names of the Qt and standard headers it includes, itself or
+    through the program's headers; and every file it reaches, the Qt headers' own includes followed
+    too (those found in its folders; the standard library's are not)."""
     visti = set()
     esterni = set()
     da_leggere = [intestazione]
@@ -181,16 +210,19 @@ def qt_inclusi(intestazione, cartelle):
         if p in visti:
             continue
         visti.add(p)
-        if p not in inclusi_diretti:
-            inclusi_diretti[p] = inclusi_senza_condizioni(p)
-        for tipo, nome in inclusi_diretti[p]:
-            basi = ([os.path.dirname(p)] if tipo == '"' else []) + cartelle
-            trovato = next((os.path.realpath(os.path.join(b, nome)) for b in basi if os.path.isfile(os.path.join(b, nome))), None)
-            if trovato and trovato.startswith(sorgenti + os.sep):
-                da_leggere.append(trovato)
-            else:
+        nostro = p.startswith(sorgenti + os.sep)
+        for nome, trovato in inclusi_trovati(p, cartelle):
+            if nostro and not (trovato and trovato.startswith(sorgenti + os.sep)):
                 esterni.add(nome)
-    return esterni
+            if trovato:
+                da_leggere.append(trovato)
+    return esterni, visti
+
+
+def pesanti_letti(raggiunti, cartelle):
+    """The heavy Qt headers (QT_PESANTI, heaviest first) a header reads anyway: one of them reached
+    through any chain of includes (qcombobox.h includes qwidget.h)."""
+    return [q for q in QT_PESANTI if trova(q.lower() + ".h", "<", "", tuple(cartelle)) in raggiunti]
 
 
 def di_qt(nome):
@@ -225,7 +257,10 @@ def precompilato(compilatore, flag, qt=None, attendi=True):
         provvisorio = pch + ".%d" % os.getpid()
         with open(testata, "w") as f:
             f.write("".join("#include <%s>\n" % h for h in STANDARD_DI_QT + ([qt] if qt else [])))
-        esito = subprocess.run([compilatore] + flag + ["-x", "c++-header", testata, "-o", provvisorio], capture_output=True)
+        # clang instantiates the standard and Qt headers' own pending templates once, here, not again
+        # at the end of every unit that starts from them (two fifths of a unit's processor).
+        istanze = ["-fpch-instantiate-templates"] if "clang" in os.path.basename(compilatore) else []
+        esito = subprocess.run([compilatore] + flag + istanze + ["-x", "c++-header", testata, "-o", provvisorio], capture_output=True)
         if esito.returncode != 0:
             return None
         os.replace(provvisorio, pch)
@@ -290,27 +325,31 @@ qt_di = {}
 senza_qt = set()
 with ThreadPoolExecutor(max_workers=lavori) as pool:
     insiemi = {}
-    usi = {}
+    pesanti = {}
     for i in intestazioni:
         comando = comando_per(i)
         if comando is None:
             continue
         compilatore, flag = opzioni(comando)
         chiave = chiave_flag(compilatore, flag)
-        esterni = qt_inclusi(i, cartelle_di(flag))
+        esterni, raggiunti = qt_inclusi(i, tuple(cartelle_di(flag)))
         if not any(di_qt(e) for e in esterni):
             senza_qt.add(i)
             continue
         insiemi.setdefault((chiave, None), (compilatore, flag, None))
-        qt = next((q for q in QT_PESANTI if q in esterni), None)
-        if qt:
-            qt_di[i] = qt
-            usi[(chiave, qt)] = usi.get((chiave, qt), 0) + 1
-            insiemi.setdefault((chiave, qt), (compilatore, flag, qt))
-    for i, qt in list(qt_di.items()):
-        compilatore, flag = opzioni(comando_per(i))
-        if usi[(chiave_flag(compilatore, flag), qt)] < USI_MINIMI:
-            del qt_di[i]
+        pesanti[i] = (chiave, compilatore, flag, pesanti_letti(raggiunti, cartelle_di(flag)))
+    # The heaviest one each header reads, where enough headers of the same flags share it; else the
+    # next one it reads, and so on.
+    for qt in QT_PESANTI:
+        gruppi = {}
+        for i, (chiave, compilatore, flag, letti) in pesanti.items():
+            if i not in qt_di and qt in letti:
+                gruppi.setdefault(chiave, []).append(i)
+        for chiave, gruppo in gruppi.items():
+            if len(gruppo) >= USI_MINIMI:
+                _, compilatore, flag, _ = pesanti[gruppo[0]]
+                insiemi.setdefault((chiave, qt), (compilatore, flag, qt))
+                qt_di.update((i, qt) for i in gruppo)
     # Which starting point each header has is decided over all the headers, the same in every part;
     # a part makes only those of its own headers.
     mie = intestazioni[parte::parti]
