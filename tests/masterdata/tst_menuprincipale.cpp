@@ -265,7 +265,8 @@ void TestMenuPrincipale::storico()
         {"btnStoricoArchivio", {form_DB->TableCalendario, frmGrigliaCalendario}},
         {"BitBtn1", {form_DB->TableCercaPrimaNota, Form5}},
     };
-    auto [q, lista] = liste.at(pulsante);
+    db::Query *q = liste.at(pulsante).first;
+    QWidget *lista = liste.at(pulsante).second;
     // The lists as the document tabs show them: this year's rows only.
     if (pulsante == "BitBtn1") Form1->btnAttivitaPrimaNotaClick(), Form5->hide();
     if (q->isActive()) q->requery();

@@ -626,7 +626,8 @@ void TestCarico::ivaInScissione()
                   const QSize minimo = frmCarico->minimumSizeHint().expandedTo(frmCarico->minimumSize());
                   QVERIFY2(minimo.width() <= 1016 && minimo.height() <= 736, qPrintable(QString("%1x%2").arg(minimo.width()).arg(minimo.height())));
                   frmCarico->PageControl1->setCurrentIndex(1);
-                  for (const auto &[numero, scissa] : {std::pair{1, true}, std::pair{2, false}}) {
+                  for (const auto &[numero, scissaRiga] : {std::pair{1, true}, std::pair{2, false}}) {
+                      const bool scissa = scissaRiga;
                       QVERIFY(frmCarico->datasetRighe()->locate("NumeroRiga", numero));
                       conModaleCarico([] { frmCarico->spdAvantiDettClick(); },
                                 [&](QWidget *) {

@@ -42,6 +42,8 @@ import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
+from comandi import opzioni as opzioni_comando
+
 argomenti = sys.argv[1:]
 parte, parti = 0, 1
 if "--parte" in argomenti:
@@ -70,22 +72,8 @@ def suffisso(compilatore):
 
 @functools.lru_cache(maxsize=None)
 def opzioni(comando):
-    """The compiler and the flags of a compile command, without its unit, output, dependency
-    files and precompiled header."""
-    parti = shlex.split(comando)
-    compilatore = parti[0]
-    tenute = []
-    salta = False
-    for i, p in enumerate(parti[1:], 1):
-        if salta:
-            salta = False
-            continue
-        if p in ("-o", "-MF", "-MT", "-MQ", "-include", "-c") or (p == "-x"):
-            salta = p != "-c"
-            continue
-        if p in ("-MD", "-MMD", "-fpch-preprocess", "-Winvalid-pch") or p.endswith((".cpp", ".cxx", ".cc")):
-            continue
-        tenute.append(p)
+    """The compiler and the flags of a compile command (comandi.opzioni), clang in gcc's place."""
+    compilatore, tenute = opzioni_comando(shlex.split(comando))
     if CLANG and "clang" not in os.path.basename(compilatore):
         return CLANG, [p for p in tenute if p not in SOLO_GCC]
     return compilatore, tenute

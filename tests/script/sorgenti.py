@@ -33,6 +33,8 @@ import shlex
 import subprocess
 import sys
 
+from comandi import opzioni
+
 argomenti = sys.argv[1:]
 parte, parti = 0, 1
 if "--parte" in argomenti:
@@ -46,25 +48,6 @@ sorgenti = os.path.realpath(argomenti[0])
 build = os.path.realpath(argomenti[1])
 archivio = os.path.join(build, "sorgenti")
 os.makedirs(archivio, exist_ok=True)
-
-
-def opzioni(parti_comando):
-    """The compiler and the flags of a compile command, without its unit, output, dependency
-    files and precompiled header."""
-    compilatore = parti_comando[0]
-    tenute = []
-    salta = False
-    for p in parti_comando[1:]:
-        if salta:
-            salta = False
-            continue
-        if p in ("-o", "-MF", "-MT", "-MQ", "-include", "-x"):
-            salta = True
-            continue
-        if p in ("-c", "-MD", "-MMD", "-fpch-preprocess", "-Winvalid-pch") or p.endswith((".cpp", ".cxx", ".cc")):
-            continue
-        tenute.append(p)
-    return compilatore, tenute
 
 
 # Each source and the command that compiles it: its own entry, or its unity batch's (the batch
