@@ -15,7 +15,7 @@ PELLA_PACKAGES=(
   libcurl4-openssl-dev python3-aiosmtpd openssl
   libsane-dev
   libxml2-dev xsltproc python3-a38 libssl-dev
-  clang
+  clang lld
 )
 
 # Installs the given packages, or the project's list, when any is missing. With the project's
@@ -103,8 +103,9 @@ PELLA_JOBS="${PELLA_JOBS:-$(nproc)}"
 # keeps its settings.
 pella_build() {
   if [ ! -f "$PELLA_BUILD/build.ninja" ]; then
+    # clang, linking with lld: the whole build in half gcc's processor (bench/README.md, "The build").
     cmake -S "$PELLA_ROOT" -B "$PELLA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
-      -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DPELLA_PCH=ON
+      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DPELLA_PCH=ON
   fi
   cmake --build "$PELLA_BUILD" --parallel "$PELLA_JOBS"
 }
