@@ -42,6 +42,7 @@ import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 from comandi import opzioni as opzioni_comando
 
 argomenti = sys.argv[1:]

@@ -33,6 +33,7 @@ import shlex
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 from comandi import opzioni
 
 argomenti = sys.argv[1:]
