@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""script.intestazioni on headers planted for it: a header that leans on a Qt class it reads through
+no include of its own fails, whichever precompiled header the check starts it from; one that reads
+its classes, itself or through Qt's and our own headers, passes.
+
+The starting points are what could hide a fault: a header reading <QComboBox> starts from <QWidget>'s
+(qcombobox.h includes qwidget.h), and must not start from <QDialog>'s, made here for the headers
+that include it, nor from one named in an include under #if.
+
+Usage: tst_intestazioni.py <source folder> <build folder>
+"""
+import json
+import os
+import shlex
+import subprocess
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from comandi import opzioni  # noqa: E402
+
+sorgenti, build = (os.path.realpath(a) for a in sys.argv[1:3])
+
+# (header, text, whether it compiles alone)
+PIANTATE = [("Combo%d.h" % n, "#include <QComboBox>\ninline int combo%d(QComboBox *c) { return c->count(); }\n" % n, True)
+            for n in range(1, 5)]
+PIANTATE += [("Dialogo%d.h" % n, "#include <QDialog>\ninline int dialogo%d(QDialog *d) { return d->result(); }\n" % n, True)
+             for n in range(1, 5)]
+PIANTATE += [
+    # Through our own header, then Qt's.
+    ("Nostro.h", '#include "Combo1.h"\ninline int nostro(QComboBox *c) { return c->width(); }\n', True),
+    # <QComboBox> reads <QWidget>, not <QDialog>.
+    ("ComboDialogo.h", "#include <QComboBox>\ninline int comboDialogo(QDialog *d) { return d->result(); }\n", False),
+    # <QDate> reads <QString>, not <QWidget>.
+    ("DataFinestra.h", "#include <QDate>\ninline int dataFinestra(QWidget *w) { return w->width(); }\n", False),
+    # An include under #if is not read.
+    ("Condizionato.h", "#if 0\n#include <QDialog>\n#endif\n#include <QWidget>\n"
+                       "inline int condizionato(QDialog *d) { return d->result(); }\n", False),
+]
+
+# The flags the program's windows compile with, without its folders: Qt's are what the headers need.
+with open(os.path.join(build, "compile_commands.json")) as f:
+    voci = json.load(f)
+voce = next(v for v in voci if "/src/widgets/" in v["file"] and "-emit-pch" not in v.get("command", ""))
+compilatore, flag = opzioni(shlex.split(voce["command"]) if "command" in voce else voce["arguments"])
+tenute = []
+salta = False
+for p in flag:
+    if salta:
+        salta = False
+    elif p == "-I":
+        salta = True
+    elif not p.startswith("-I"):
+        tenute.append(p)
+
+with tempfile.TemporaryDirectory() as radice:
+    cartella = os.path.join(radice, "src", "prova")
+    os.makedirs(cartella)
+    for nome, testo, _ in PIANTATE:
+        with open(os.path.join(cartella, nome), "w") as f:
+            f.write("#pragma once\n" + testo)
+    unita = os.path.join(cartella, "prova.cpp")
+    comando = shlex.join([compilatore] + tenute + ["-o", "src/prova/CMakeFiles/prova.dir/prova.cpp.o", "-c", unita])
+    cartella_build = os.path.join(radice, "build")
+    os.makedirs(cartella_build)
+    with open(os.path.join(cartella_build, "compile_commands.json"), "w") as f:
+        json.dump([{"directory": cartella_build, "command": comando, "file": unita}], f)
+    esito = subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "intestazioni.py"),
+                            radice, cartella_build], capture_output=True, text=True)
+    uscita = esito.stdout + esito.stderr
+    falliti = {riga[len("FAIL: src/prova/"):] for riga in uscita.splitlines() if riga.startswith("FAIL: src/prova/")}
+    attesi = {nome for nome, _, passa in PIANTATE if not passa}
+    errori = ["%s: %s" % (nome, "passed, but leans on a class it does not include" if nome in attesi - falliti
+                          else "failed, but includes what it uses")
+              for nome in sorted(falliti ^ attesi)]
+    if esito.returncode != (1 if attesi else 0) and not errori:
+        errori.append("the check ended with code %d" % esito.returncode)
+    for e in errori:
+        print("FAIL: " + e)
+    if errori:
+        print(uscita)
+        sys.exit(1)
+    print("%d planted headers, the %d that lean on what they do not include found" % (len(PIANTATE), len(attesi)))
