@@ -136,7 +136,7 @@ def cartelle_di(flag):
         for i, p in enumerate(flag):
             if p == opzione and i + 1 < len(flag):
                 cartelle.append(flag[i + 1])
-            elif p.startswith(opzione) and len(p) > len(opzione) and not (opzione == "-I" and p.startswith("-isystem")):
+            elif p.startswith(opzione) and len(p) > len(opzione):
                 cartelle.append(p[len(opzione):])
     return cartelle
 
@@ -145,9 +145,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 CONDIZIONE = re.compile(r"^\s*#\s*(if|ifdef|ifndef)\b")
 FINE_CONDIZIONE = re.compile(r"^\s*#\s*endif\b")
 DIRETTIVA = re.compile(r"^\s*#\s*(\w+)\s*(\w*)")
-inclusi_diretti = {}
-
-
+@functools.lru_cache(maxsize=None)
 def inclusi_senza_condizioni(percorso):
     """The includes of a file outside any #if: those always read when the file is. A guard around
     the whole file (#ifndef X, #define X first), as Qt's headers have, is no condition."""
@@ -182,9 +180,7 @@ def trova(nome, tipo, dove, cartelle):
 def inclusi_trovati(percorso, cartelle):
     """The includes a file always reads: each with its name and where it is found (None outside the
     folders: the standard library's)."""
-    if percorso not in inclusi_diretti:
-        inclusi_diretti[percorso] = inclusi_senza_condizioni(percorso)
-    return [(nome, trova(nome, tipo, percorso if tipo == '"' else "", cartelle)) for tipo, nome in inclusi_diretti[percorso]]
+    return [(nome, trova(nome, tipo, percorso if tipo == '"' else "", cartelle)) for tipo, nome in inclusi_senza_condizioni(percorso)]
 
 
 def qt_inclusi(intestazione, cartelle):
