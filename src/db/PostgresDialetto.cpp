@@ -194,28 +194,31 @@ struct StatoServer {
     QStringList tabelleNegate; // the archive's tables this role may not read and write
     QStringList altri;        // the roles, other than the database's owner, that own tables, functions, domains or pella_blocchi
     bool cedibili = false;    // this role may give all of those to the database's owner
+    QString schemaArchivio;   // the archive's schema
     bool blocchiPronti() const { return schema && uso && mancanti.isEmpty() && senzaDiritti.isEmpty(); }
 };
 
-StatoServer statoServer(PostgresEngine &e, const QString &impronta)
+StatoServer statoServer(PostgresEngine &e, const QString &impronta, const QString &schema)
 {
     // LOCK TABLE in any mode above ROW EXCLUSIVE needs UPDATE, DELETE or TRUNCATE on the table.
     // The objects counted as the archive's are what the program makes and what its update script
     // may add: the tables, functions (not an extension's) and domains of the archive's schema and
     // the locks' schema with its tables.
     const auto st = e.prepare(QStringLiteral(
-        "WITH t(nome) AS (SELECT unnest(string_to_array(?, ','))), "
+        "WITH t(nome) AS (SELECT unnest(string_to_array(?, ','))), n AS (SELECT to_regnamespace(?) AS oid), "
         "s AS (SELECT oid, nspowner FROM pg_namespace WHERE nspname = 'pella_blocchi'), "
         "c AS (SELECT t.nome, k.oid FROM t LEFT JOIN pg_class k ON k.relname = t.nome AND k.relkind = 'r' "
         "AND k.relnamespace = (SELECT oid FROM s)), "
         "d AS (SELECT datdba, r.rolsuper FROM pg_database JOIN pg_roles r ON r.oid = datdba WHERE datname = current_database()), "
-        "a AS (SELECT k.oid, k.relname FROM pg_class k WHERE k.relnamespace = to_regnamespace(current_schema()) "
+        "a AS (SELECT k.oid, k.relname FROM pg_class k WHERE k.relnamespace = (SELECT oid FROM n) "
         "AND k.relkind IN ('r', 'p')), "
         "o AS (SELECT relowner AS chi FROM pg_class k WHERE k.relkind IN ('r', 'p') AND (k.oid IN (SELECT oid FROM a) "
-        "OR k.relnamespace = (SELECT oid FROM s)) UNION ALL SELECT nspowner FROM s "
-        "UNION ALL SELECT p.proowner FROM pg_proc p WHERE p.pronamespace = to_regnamespace(current_schema()) AND NOT EXISTS "
+        "OR k.relnamespace = (SELECT oid FROM s)) AND NOT EXISTS (SELECT 1 FROM pg_depend x WHERE x.classid = 'pg_class'::regclass "
+        "AND x.objid = k.oid AND x.deptype = 'e') UNION ALL SELECT nspowner FROM s "
+        "UNION ALL SELECT p.proowner FROM pg_proc p WHERE p.pronamespace = (SELECT oid FROM n) AND NOT EXISTS "
         "(SELECT 1 FROM pg_depend x WHERE x.classid = 'pg_proc'::regclass AND x.objid = p.oid AND x.deptype = 'e') "
-        "UNION ALL SELECT y.typowner FROM pg_type y WHERE y.typnamespace = to_regnamespace(current_schema()) AND y.typtype = 'd'), "
+        "UNION ALL SELECT y.typowner FROM pg_type y WHERE y.typnamespace = (SELECT oid FROM n) AND y.typtype = 'd' AND NOT EXISTS "
+        "(SELECT 1 FROM pg_depend x WHERE x.classid = 'pg_type'::regclass AND x.objid = y.oid AND x.deptype = 'e')), "
         "x AS (SELECT DISTINCT chi FROM o WHERE chi <> (SELECT datdba FROM d)) "
         "SELECT to_regtype('yesno') IS NOT NULL AND to_regtype('datetime') IS NOT NULL AND to_regtype('citext') IS NOT NULL "
         "AND EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'acc_funzioni_impronta' AND prosrc LIKE '%' || ? || '%'), "
@@ -234,8 +237,10 @@ StatoServer statoServer(PostgresEngine &e, const QString &impronta)
         "coalesce((SELECT bool_and(pg_has_role(chi, 'MEMBER')) FROM x), true) AND (SELECT pg_has_role(datdba, 'MEMBER') FROM d), "
         "quote_ident(current_database())"));
     st->bind(1, tabelleBlocchi().join(u','));
-    st->bind(2, impronta);
+    st->bind(2, schema);
+    st->bind(3, impronta);
     StatoServer s;
+    s.schemaArchivio = schema;
     if (!st->step()) return s;
     s.funzioni = st->value(0).toInt() != 0;
     s.schema = st->value(1).toInt() != 0;
@@ -258,35 +263,51 @@ StatoServer statoServer(PostgresEngine &e, const QString &impronta)
 }
 
 // The archive's objects that another role owns, given to `a` (a role as SQL quotes it): the
-// tables, functions (not an extension's) and domains of the archive's schema, the locks' schema
-// and its tables. One statement, run by the program where the role opening the archive may (an
-// administrator's opening), and shown to whoever manages the server where it may not.
-QString cediOggetti(const QString &a)
+// tables, functions and domains of the archive's schema `schema` and the locks' schema with its
+// tables, an extension's own left out. One statement, run by the program at an administrator's
+// opening and shown to whoever manages the server where the office may not run it: it runs with
+// the administrator's rights in a schema the office owns, so it first pins every name it uses to
+// the server's own (a function or operator the office planted there is never called).
+QString cediOggetti(const QString &a, const QString &schema)
 {
-    QString letterale = a;
-    letterale.replace(u'\'', QStringLiteral("''"));
+    const auto letterale = [](QString t) -> QString { return u'\'' + t.replace(u'\'', QStringLiteral("''")) + u'\''; };
     return QStringLiteral(
-               "DO $$ DECLARE o record; BEGIN FOR o IN "
+               "DO $$ DECLARE o record; BEGIN "
+               "PERFORM pg_catalog.set_config('search_path', 'pg_catalog, pg_temp', true); FOR o IN "
                "SELECT 1 AS n, format('ALTER SCHEMA pella_blocchi OWNER TO %s', 'A') AS sql FROM pg_namespace "
                "WHERE nspname = 'pella_blocchi' AND nspowner <> 'A'::regrole "
                "UNION ALL SELECT 2, format('ALTER TABLE %s OWNER TO %s', k.oid::regclass, 'A') FROM pg_class k "
-               "WHERE k.relnamespace IN (to_regnamespace(current_schema()), to_regnamespace('pella_blocchi')) "
-               "AND k.relkind IN ('r', 'p') AND k.relowner <> 'A'::regrole "
+               "WHERE k.relnamespace IN (to_regnamespace('S'), to_regnamespace('pella_blocchi')) "
+               "AND k.relkind IN ('r', 'p') AND k.relowner <> 'A'::regrole AND NOT EXISTS "
+               "(SELECT 1 FROM pg_depend x WHERE x.classid = 'pg_class'::regclass AND x.objid = k.oid AND x.deptype = 'e') "
                "UNION ALL SELECT 3, format('ALTER FUNCTION %s OWNER TO %s', p.oid::regprocedure, 'A') FROM pg_proc p "
-               "WHERE p.pronamespace = to_regnamespace(current_schema()) AND p.proowner <> 'A'::regrole AND NOT EXISTS "
+               "WHERE p.pronamespace = to_regnamespace('S') AND p.proowner <> 'A'::regrole AND NOT EXISTS "
                "(SELECT 1 FROM pg_depend x WHERE x.classid = 'pg_proc'::regclass AND x.objid = p.oid AND x.deptype = 'e') "
                "UNION ALL SELECT 4, format('ALTER DOMAIN %s OWNER TO %s', y.oid::regtype, 'A') FROM pg_type y "
-               "WHERE y.typnamespace = to_regnamespace(current_schema()) AND y.typtype = 'd' AND y.typowner <> 'A'::regrole "
+               "WHERE y.typnamespace = to_regnamespace('S') AND y.typtype = 'd' AND y.typowner <> 'A'::regrole AND NOT EXISTS "
+               "(SELECT 1 FROM pg_depend x WHERE x.classid = 'pg_type'::regclass AND x.objid = y.oid AND x.deptype = 'e') "
                "ORDER BY 1 LOOP EXECUTE o.sql; END LOOP; END $$;")
-        .replace(QStringLiteral("'A'"), u'\'' + letterale + u'\'');
+        .replace(QStringLiteral("'A'"), letterale(a))
+        .replace(QStringLiteral("'S'"), letterale(schema));
 }
+
+// A name as SQL writes it: as it is when the server would read it so, else between double quotes.
+QString nomeSql(const QString &nome)
+{
+    static const QRegularExpression semplice(QStringLiteral("^[a-z_][a-z0-9_]*$"));
+    return semplice.match(nome).hasMatch() ? nome : u'"' + QString(nome).replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
+// The line that comes first in whatever an administrator is asked to run on the archive: the
+// office owns its schema, so from there on only the server's own names are resolved.
+const QString kSoloNomiDelServer = QStringLiteral("SET search_path = pg_catalog, pg_temp;");
 
 // What whoever manages the server runs, connected to the archive as its administrator.
 QString daEseguire(const StatoServer &s, const QStringList &comandi)
 {
     return QStringLiteral("Riaprire l'archivio non cambia nulla finché chi gestisce il server non esegue, collegato a questo "
-                          "archivio come amministratore (sudo -u postgres psql %1),\n\n%2\n\npoi si riapra il programma.")
-        .arg(s.archivio, comandi.join(u'\n'));
+                          "archivio come amministratore (sudo -u postgres psql %1),\n\n%2\n%3\n\npoi si riapra il programma.")
+        .arg(s.archivio, kSoloNomiDelServer, comandi.join(u'\n'));
 }
 
 // Why this role cannot take the program's locks, and the commands that give it what it lacks:
@@ -355,11 +376,12 @@ QString messaggioDiritti(const StatoServer &s)
     }
     // What the archive holds of others goes to the office's role with it (the locks' schema, the
     // functions an opening made before).
-    if (ufficio != s.proprietarioArchivio || !s.altri.isEmpty()) comandi << cediOggetti(ufficio);
+    if (ufficio != s.proprietarioArchivio || !s.altri.isEmpty()) comandi << cediOggetti(ufficio, s.schemaArchivio);
     if (manca.isEmpty()) {
         // The owner's role itself lacks them (taken away by hand): given back.
         manca << QStringLiteral("il permesso di leggere e scrivere %1").arg(tabelle);
-        comandi << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1;").arg(s.proprietarioArchivio);
+        comandi << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2;")
+                       .arg(nomeSql(s.schemaArchivio), s.proprietarioArchivio);
     }
     return QStringLiteral("Il programma non può %1 l'archivio sul server: al ruolo %2, con cui questa postazione si collega, "
                           "manca %3. ")
@@ -379,11 +401,12 @@ QString messaggioDiritti(const StatoServer &s)
 // refused, saying which role lacks what and the commands that give it.
 void PostgresEngine::provideSchemaTypes()
 {
+    if (m_session.amministratore) apriComeAmministratore();
     const QByteArray functions = risorsa(QStringLiteral(":/schema/server/funzioni.sql"), "Funzioni del server mancanti nel programma");
     const QByteArray blocchi = risorsa(QStringLiteral(":/schema/server/blocchi.sql"), "Blocchi del server mancanti nel programma");
     // Of both texts, which were one file: an archive made before they were parted keeps its mark.
     const QString fingerprint = QString::fromLatin1(QCryptographicHash::hash(QByteArray(functions + blocchi), QCryptographicHash::Md5).toHex());
-    StatoServer stato = statoServer(*this, fingerprint);
+    StatoServer stato = statoServer(*this, fingerprint, m_session.schemaArchivio);
     // An administrator's opening also gives the office what earlier ones left of their own.
     const bool daCedere = !stato.altri.isEmpty() && stato.cedibili;
     if (stato.funzioni && stato.blocchiPronti() && !daCedere && messaggioDiritti(stato).isEmpty()) return;
@@ -395,7 +418,7 @@ void PostgresEngine::provideSchemaTypes()
             ~Lascia() { e.lasciaAggiornamento(); }
         } lascia{*this};
         // Another workstation may have made them while this one waited.
-        stato = statoServer(*this, fingerprint);
+        stato = statoServer(*this, fingerprint, m_session.schemaArchivio);
         const auto esegui = [&](const QString &script) {
             try {
                 runScript(script);
@@ -426,7 +449,7 @@ void PostgresEngine::provideSchemaTypes()
             DbError altrui(QStringLiteral("Il programma non può aggiornare le sue funzioni nell'archivio sul server: appartengono al "
                                           "ruolo %1, e il ruolo %2, con cui questa postazione si collega, non può sostituirle. ")
                                .arg(st->value(0).toString(), stato.ruolo)
-                               + daEseguire(stato, {cediOggetti(stato.proprietarioArchivio)}),
+                               + daEseguire(stato, {cediOggetti(stato.proprietarioArchivio, stato.schemaArchivio)}),
                            DbError::Kind::Other, e.detail());
             logFailure(altrui.message());
             throw altrui;
@@ -441,7 +464,7 @@ void PostgresEngine::provideSchemaTypes()
         }
     }
     // As this role itself, no longer acting as the owner.
-    stato = statoServer(*this, fingerprint);
+    stato = statoServer(*this, fingerprint, m_session.schemaArchivio);
     QString rifiuto = messaggioDiritti(stato);
     if (rifiuto.isEmpty() && !stato.blocchiPronti()) rifiuto = messaggioBlocchi(stato);
     if (!rifiuto.isEmpty()) {
@@ -449,6 +472,37 @@ void PostgresEngine::provideSchemaTypes()
         logFailure(e.message());
         throw e;
     }
+}
+
+// An administrator's opening. The office's role owns the archive's schema and may put there
+// functions, operators, triggers and views that the program's statements would meet: run with an
+// administrator's rights, any of them could make the office what it is not (SET ROLE is no
+// barrier: the office's own code can RESET it). So the program never works as an administrator.
+// It does the one step that needs one, with only the server's own names in use (Session::chiSono):
+// what an earlier version left to an administrator in the archive goes to the archive's owner;
+// then it refuses to go on, saying what it did and with which role to work.
+void PostgresEngine::apriComeAmministratore()
+{
+    const StatoServer stato = statoServer(*this, QString(), m_session.schemaArchivio);
+    QString fatto;
+    if (!stato.altri.isEmpty() && stato.cedibili && !stato.proprietarioAmministratore) {
+        runScript(cediOggetti(stato.proprietarioArchivio, stato.schemaArchivio));
+        fatto = QStringLiteral(" Ha dato al ruolo %1, proprietario dell'archivio, le tabelle, le funzioni e i tipi che "
+                               "appartenevano al ruolo %2.")
+                    .arg(stato.proprietarioArchivio, stato.altri.join(QStringLiteral(", ")));
+    }
+    const QString ufficio = stato.proprietarioAmministratore
+        ? QStringLiteral("il ruolo dell'ufficio, dopo aver dato a quel ruolo il database (sudo -u postgres psql -c "
+                         "'ALTER DATABASE %1 OWNER TO ufficio', con il nome del ruolo dell'ufficio al posto di ufficio)")
+              .arg(stato.archivio)
+        : QStringLiteral("il ruolo %1, proprietario dell'archivio, o un ruolo suo membro").arg(stato.proprietarioArchivio);
+    DbError e(QStringLiteral("Questa postazione si è collegata all'archivio come amministratore del server (ruolo %1): il "
+                             "programma non lavora come amministratore, perché tabelle e funzioni dell'archivio, che l'ufficio "
+                             "può cambiare, lavorerebbero con i suoi diritti.%2 Per lavorare si scelga con \"Lavora in Rete\" "
+                             "%3, con la sua password in ~/.pgpass.")
+                  .arg(stato.ruolo, fatto, ufficio));
+    logFailure(e.message());
+    throw e;
 }
 
 namespace {
@@ -490,21 +544,21 @@ void PostgresEngine::prendiTurno(bool modificaTabelle)
     }
     m_aggiornamento = 1;
     try {
-        StatoServer stato = statoServer(*this, QString());
+        StatoServer stato = statoServer(*this, QString(), m_session.schemaArchivio);
         if (!stato.altri.isEmpty() && stato.cedibili) {
             try {
-                runScript(cediOggetti(stato.proprietarioArchivio));
+                runScript(cediOggetti(stato.proprietarioArchivio, stato.schemaArchivio));
             } catch (const DbError &) {
                 if (m_session.broken) throw;
             }
-            stato = statoServer(*this, QString());
+            stato = statoServer(*this, QString(), m_session.schemaArchivio);
         }
         if (modificaTabelle && !stato.vuoto && !stato.altri.isEmpty()) {
             DbError e(QStringLiteral("Il programma non può aggiornare l'archivio sul server: parte delle sue tabelle, funzioni o "
                                      "tipi appartiene al ruolo %1 e non al proprietario dell'archivio %2, e il ruolo %3, con cui "
                                      "questa postazione si collega, non può cambiarle. ")
                           .arg(stato.altri.join(QStringLiteral(", ")), stato.proprietarioArchivio, stato.ruolo)
-                          + daEseguire(stato, {cediOggetti(stato.proprietarioArchivio)}));
+                          + daEseguire(stato, {cediOggetti(stato.proprietarioArchivio, stato.schemaArchivio)}));
             logFailure(e.message());
             throw e;
         }
@@ -669,8 +723,10 @@ const QString kChiaviDopoRighe = QStringLiteral(
 
 void PostgresEngine::keysFollowRows() { executeScript(kChiaviDopoRighe); }
 
-// Run by the administrator as the database's owner, so that the tables are the office's as the
-// program makes them; with the server's own indexes on them and the keys after their first rows.
+// Run by the archive's owner itself (the office's role owns the database and may make its
+// tables), never by an administrator: run with an administrator's rights, the keys' block and the
+// types of the office's schema would be the office's code. With the server's own indexes on them
+// and the keys after their first rows.
 QString PostgresEngine::comeRifareTabelle(const QStringList &tabelle, const QStringList &istruzioni)
 {
     QString proprietario;
@@ -680,16 +736,17 @@ QString PostgresEngine::comeRifareTabelle(const QStringList &tabelle, const QStr
         proprietario = st->value(0).toString();
         archivio = st->value(1).toString();
     }
-    QStringList comandi{QStringLiteral("SET ROLE %1").arg(proprietario)};
+    QStringList comandi;
     for (const QString &i : istruzioni) comandi << schemaForServer(i);
     for (const QString &i : istruzioniDi(QString::fromUtf8(risorsa(QStringLiteral(":/schema/server/indici.sql"),
                                                                   "Indici del server mancanti nel programma")))) {
         for (const QString &t : tabelle)
             if (i.contains(QStringLiteral(" ON %1 ").arg(t.toLower()))) comandi << i;
     }
-    comandi << kChiaviDopoRighe << QStringLiteral("RESET ROLE");
-    return QStringLiteral("collegato all'archivio come amministratore (sudo -u postgres psql %1),\n\n%2;")
-        .arg(archivio, comandi.join(QStringLiteral(";\n")));
+    comandi << kChiaviDopoRighe;
+    return QStringLiteral("collegato all'archivio con il ruolo %1 che ne è il proprietario, non come amministratore "
+                          "(psql -U %1 %2, con la password del ruolo),\n\n%3;")
+        .arg(proprietario, archivio, comandi.join(QStringLiteral(";\n")));
 }
 
 // The hashed keys (schema/server/indici.sql): made once, kept by every later upgrade (in the

@@ -77,6 +77,8 @@ struct Session {
     std::optional<RigaTenuta> rigaTenuta;
     QByteArray ultimoAvviso;     // the SQLSTATE of the last message the server sent unasked (its reason for closing)
     qint64 fermoAllInizio = 0;   // detail::tempoFermoProprio() at the open transaction's BEGIN
+    bool amministratore = false; // the session's role has rights beyond the office's (Session::chiSono)
+    QString schemaArchivio;      // the schema the archive's names resolve to for this session
     AttesaServer attesa;        // the bounds of the waits, made again at every opening of the link
     std::function<bool()> interruzione; // asked while a statement is awaited; true stops it
     // Run every tenth of a second while a statement is awaited with nothing come yet; it must not
@@ -101,6 +103,7 @@ struct Session {
     // The link and its waits (PostgresSessione.cpp).
     void liberaLink();
     void configure();
+    void chiSono();
     bool linkGone();
     Result esegui(const char *sql, int n = -1, const char *const *values = nullptr, const int *lengths = nullptr,
                   bool lettura = false, bool commit = false);
@@ -186,6 +189,7 @@ public:
 
     // The server's own SQL (PostgresDialetto.cpp).
     void provideSchemaTypes();
+    void apriComeAmministratore();
     void keysFollowRows() override;
     QString comeRifareTabelle(const QStringList &tabelle, const QStringList &istruzioni) override;
     void ownIndexes() override;

@@ -204,12 +204,31 @@ Collegamento completaCollegamento(PGconn *conn, PostgresPollingStatusType (*avan
     }
 }
 
+// Warnings are not the user's business; an error the server sends unasked is its reason for
+// closing the session (its idle bound, an administrator's command), kept in `sessione` to word
+// the refusal that follows. Set as the link begins: a session ended while the opening goes on
+// may have said so before the first statement.
+void riceviAvvisi(PGconn *c, Session *sessione)
+{
+    PQsetNoticeReceiver(
+        c,
+        [](void *s, const PGresult *r) {
+            const char *stato = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            const char *gravita = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+            if (stato && gravita && (qstrcmp(gravita, "FATAL") == 0 || qstrcmp(gravita, "ERROR") == 0))
+                static_cast<Session *>(s)->ultimoAvviso = stato;
+        },
+        sessione);
+}
+
 // A new connection to `address`, made as PQconnectdbParams makes it but without blocking the
 // thread in libpq: see completaCollegamento. Never null; its status says whether it is linked.
-PGconn *connectTo(const QByteArray &address, Collegamento *esito)
+PGconn *connectTo(const QByteArray &address, Collegamento *esito, Session *sessione)
 {
     PGconn *c = avviaCollegamento(address);
     if (!c) throw std::bad_alloc();
+    sessione->ultimoAvviso.clear();
+    riceviAvvisi(c, sessione);
     *esito = completaCollegamento(c, PQconnectPoll);
     return c;
 }
@@ -272,19 +291,10 @@ void Session::liberaLink()
 void Session::configure()
 {
     PQsetnonblocking(conn, 0);
-    // Warnings are not the user's business; an error the server sends unasked is its reason
-    // for closing this session (its idle bound, an administrator's command), kept to word
-    // the refusal that follows.
-    PQsetNoticeReceiver(
-        conn,
-        [](void *sessione, const PGresult *r) {
-            const char *stato = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-            const char *gravita = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
-            if (stato && gravita && (qstrcmp(gravita, "FATAL") == 0 || qstrcmp(gravita, "ERROR") == 0))
-                static_cast<Session *>(sessione)->ultimoAvviso = stato;
-        },
-        this);
-    ultimoAvviso.clear();
+    riceviAvvisi(conn, this);
+    // A reason the server gave before closing a link already gone stays to word its refusal.
+    if (PQstatus(conn) == CONNECTION_OK) ultimoAvviso.clear();
+    chiSono();
     // One text, one round trip: the server answers each statement in turn and stops at the
     // first that fails, whose refusal is then the last answer. A setting is asked of
     // current_setting, not of the pg_settings view, which lists every setting first (7 ms of
@@ -298,15 +308,31 @@ void Session::configure()
                       "SET lock_timeout = " + QByteArray::number(attesa.blocco) + "; SET tcp_keepalives_idle = 15; SET tcp_keepalives_interval = 5; "
                       "SET tcp_keepalives_count = 3; SET tcp_user_timeout = " + quando + "; "
                       "SELECT set_config(n, v, false) FROM (VALUES ('idle_in_transaction_session_timeout', '" + quando + "'), "
-                      "('client_connection_check_interval', '5000')) s(n, v) WHERE current_setting(n, true) IS NOT NULL; "
-                      + QByteArray(origini);
+                      "('client_connection_check_interval', '5000')) s(n, v) WHERE current_setting(n, true) IS NOT NULL"
+                      // An administrator's session reads no table of the archive: it only gives the
+                      // office what it must (PostgresEngine::apriComeAmministratore) and goes.
+                      + (amministratore ? QByteArray() : "; " + QByteArray(origini));
     // The schema's columns come last, in the same round trip: a read taken row by row asks
     // for them (and for its table's key) while its rows are coming, when nothing else may be
     // sent on the link.
-    Result r = esegui(impostazioni.constData());
+    Result r = esegui((amministratore ? "SET search_path = pg_catalog, pg_temp; " + impostazioni : impostazioni).constData());
     if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw failure(r.get());
     forgetOrigins();
-    caricaOrigini(r.get());
+    if (!amministratore) caricaOrigini(r.get());
+}
+
+// Who this session is, asked before anything else and with every name written whole, so that
+// nothing the archive's owner made can answer in the server's place: a role with rights beyond
+// the office's (an administrator) and the schema the archive's names resolve to for it. From
+// here on an administrator's session resolves names only among the server's own
+// (search_path = pg_catalog, pg_temp), as PostgreSQL's guidance for privileged code says.
+void Session::chiSono()
+{
+    Result r = esegui("SELECT r.rolsuper OR r.rolcreaterole OR r.rolreplication OR r.rolbypassrls, "
+                      "pg_catalog.current_schema() FROM pg_catalog.pg_roles r WHERE r.rolname OPERATOR(pg_catalog.=) SESSION_USER");
+    if (PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) != 1) throw failure(r.get());
+    amministratore = PQgetvalue(r.get(), 0, 0)[0] == 't';
+    schemaArchivio = PQgetisnull(r.get(), 0, 1) ? QStringLiteral("public") : QString::fromUtf8(PQgetvalue(r.get(), 0, 1));
 }
 
 // Whether the link is found gone before anything is sent on it: a server that restarted or
@@ -639,7 +665,7 @@ bool PostgresEngine::open(const QString &address, QString *error)
 {
     close();
     Collegamento esito = Collegamento::Fallito;
-    PGconn *c = connectTo(address.toUtf8(), &esito);
+    PGconn *c = connectTo(address.toUtf8(), &esito, &m_session);
     detail::viaggioAlServer();
     if (esito == Collegamento::Annullato) {
         if (error) *error = messaggioAttesaAnnullata();

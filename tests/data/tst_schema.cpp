@@ -779,7 +779,9 @@ void TestSchema::serverIndexStepsHoldNoTable()
     d.exec(QStringLiteral(
         "CREATE TABLE indici_fatti (nome text); "
         "CREATE FUNCTION registra_indici() RETURNS event_trigger LANGUAGE plpgsql AS $$ BEGIN "
-        "INSERT INTO indici_fatti SELECT object_identity FROM pg_event_trigger_ddl_commands(); END $$; "
+        "INSERT INTO indici_fatti SELECT object_identity FROM pg_event_trigger_ddl_commands(); END $$"));
+    // Only an administrator makes an event trigger; it runs as whoever makes an index.
+    d.amministra(QStringLiteral(
         "CREATE EVENT TRIGGER registra_indici ON ddl_command_end WHEN TAG IN ('CREATE INDEX') EXECUTE FUNCTION registra_indici()"));
     d.comeVersione(22);
     db::Connection scrittore;
@@ -845,14 +847,14 @@ namespace {
 QString ruoloDiProva(TestDatabase &d, const char *nome)
 {
     const QString ruolo = QStringLiteral("pella_%1_%2").arg(QLatin1String(nome)).arg(QCoreApplication::applicationPid());
-    d.exec(QStringLiteral("DO $$ BEGIN IF to_regrole('%1') IS NULL THEN CREATE ROLE %1 LOGIN; END IF; END $$").arg(ruolo));
+    d.amministra(QStringLiteral("DO $$ BEGIN IF to_regrole('%1') IS NULL THEN CREATE ROLE %1 LOGIN; END IF; END $$").arg(ruolo));
     return ruolo;
 }
 
 // The archive as the README's set-up leaves it: the database and its tables the office's role's.
 void archivioDi(TestDatabase &d, const QString &ufficio)
 {
-    d.exec(QStringLiteral("DO $$ DECLARE r record; BEGIN "
+    d.amministra(QStringLiteral("DO $$ DECLARE r record; BEGIN "
                           "EXECUTE format('ALTER DATABASE %I OWNER TO UFFICIO', current_database()); "
                           "FOR r IN SELECT tablename FROM pg_tables WHERE schemaname = 'public' LOOP "
                           "EXECUTE format('ALTER TABLE public.%I OWNER TO UFFICIO', r.tablename); END LOOP; END $$")
@@ -863,7 +865,7 @@ void archivioDi(TestDatabase &d, const QString &ufficio)
 // as schema/server/blocchi.sql makes it).
 void blocchiDi(TestDatabase &d, const QString &ruolo = QString())
 {
-    d.exec(QStringLiteral("DROP SCHEMA IF EXISTS pella_blocchi CASCADE; %1 CREATE SCHEMA pella_blocchi; "
+    d.amministra(QStringLiteral("DROP SCHEMA IF EXISTS pella_blocchi CASCADE; %1 CREATE SCHEMA pella_blocchi; "
                           "CREATE TABLE pella_blocchi.turno (); CREATE TABLE pella_blocchi.numerazione_fattura (); "
                           "CREATE TABLE pella_blocchi.numerazione_preventitestata (); "
                           "CREATE TABLE pella_blocchi.numerazione_contabilitachiusuraivatrimestre (); "
@@ -916,20 +918,28 @@ QString daEseguire(const QString &messaggio)
     return inizio < 0 || fine < inizio ? QString() : messaggio.mid(inizio + 2, fine - inizio - 2);
 }
 
-// Runs `sql` as whoever manages the server: psql connected to the archive as the administrator,
-// the statements on its standard input, stopping at the first error. psql's words when it fails.
-QString comeAmministratore(TestDatabase &d, const QString &sql)
+// Runs `sql` as whoever manages the server does: psql connected to `indirizzo`, the statements
+// on its standard input, stopping at the first error. psql's words when it fails.
+QString conPsql(const QString &indirizzo, const QString &sql)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStandardPaths::findExecutable(QStringLiteral("psql")),
-            {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-d"), d.path()});
+            {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-d"), indirizzo});
     if (!p.waitForStarted()) return QStringLiteral("psql did not start");
     p.write(sql.toUtf8());
     p.closeWriteChannel();
     if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QString::fromUtf8(p.readAll()) + QStringLiteral(" (psql failed)");
     return QString();
+}
+
+// The program opening the archive as the server's administrator: what it said (it never opens).
+QString apreComeAmministratore(TestDatabase &d)
+{
+    db::Connection c;
+    if (c.open(d.percorsoAmministratore())) return QStringLiteral("the program opened the archive as the administrator");
+    return c.error();
 }
 
 // The archive's tables, functions and domains that do not belong to `ruolo`, named.
@@ -982,7 +992,8 @@ void TestSchema::serverLocksAtOpening_data()
     QTest::addColumn<QString>("caso");
     QTest::addColumn<bool>("rifiutata"); // the office's first opening refused, told what to run
     QTest::addColumn<QString>("manca");  // what the refusal names
-    // The administrator opens first an archive without the locks' schema: made as the archive's owner.
+    // The administrator opens first an archive without the locks' schema: refused, it makes
+    // nothing; the office's opening makes them.
     QTest::newRow("administrator first") << "amministratore" << false << "";
     // Made by the administrator's role itself (an earlier version's opening): the office's lacks
     // the rights, is told which and the commands, and opens once they are given.
@@ -1010,26 +1021,27 @@ void TestSchema::serverLocksAtOpening()
     const QString ufficio = ruoloDiProva(d, "ufficio");
     archivioDi(d, ufficio);
     if (caso == QLatin1String("amministratore")) {
-        d.exec(QStringLiteral("DROP SCHEMA pella_blocchi CASCADE"));
-        db::Connection amministratore;
-        QVERIFY2(amministratore.open(d.path()), qPrintable(amministratore.error()));
+        d.amministra(QStringLiteral("DROP SCHEMA pella_blocchi CASCADE"));
+        const QString rifiuto = apreComeAmministratore(d);
+        QVERIFY2(rifiuto.contains(QLatin1String("non lavora come amministratore")), qPrintable(rifiuto));
+        QCOMPARE(tabelleBlocchi(d), 0);
     } else if (caso == QLatin1String("altro proprietario")) {
         blocchiDi(d);
     } else if (caso == QLatin1String("secondo ruolo")) {
         const QString segreteria = ruoloDiProva(d, "segreteria");
         // README, "Più postazioni": the second role is made a member of the office's.
-        d.exec(QStringLiteral("GRANT %1 TO %2").arg(ufficio, segreteria));
-        d.exec(QStringLiteral("DROP SCHEMA pella_blocchi CASCADE"));
+        d.amministra(QStringLiteral("GRANT %1 TO %2").arg(ufficio, segreteria));
+        d.amministra(QStringLiteral("DROP SCHEMA pella_blocchi CASCADE"));
         const QString detto = apreEBlocca(d, segreteria);
         QVERIFY2(detto.isEmpty(), qPrintable(detto));
     } else if (caso == QLatin1String("schema eliminato")) {
-        d.exec(QStringLiteral("DROP SCHEMA pella_blocchi CASCADE"));
+        d.amministra(QStringLiteral("DROP SCHEMA pella_blocchi CASCADE"));
     } else if (caso == QLatin1String("tabella eliminata")) {
         blocchiDi(d, ufficio);
-        d.exec(QStringLiteral("DROP TABLE pella_blocchi.numerazione_cisterne"));
+        d.amministra(QStringLiteral("DROP TABLE pella_blocchi.numerazione_cisterne"));
     } else if (caso == QLatin1String("tabella non ricreabile")) {
         blocchiDi(d);
-        d.exec(QStringLiteral("GRANT USAGE ON SCHEMA pella_blocchi TO %1; GRANT UPDATE ON ALL TABLES IN SCHEMA pella_blocchi TO %1; "
+        d.amministra(QStringLiteral("GRANT USAGE ON SCHEMA pella_blocchi TO %1; GRANT UPDATE ON ALL TABLES IN SCHEMA pella_blocchi TO %1; "
                               "DROP TABLE pella_blocchi.numerazione_cisterne")
                    .arg(ufficio));
     }
@@ -1045,7 +1057,7 @@ void TestSchema::serverLocksAtOpening()
     QVERIFY2(!comandi.isEmpty(), qPrintable(detto));
     // Only whoever manages the server can give it: nothing changed by the refusal.
     QCOMPARE(apreEBlocca(d, ufficio), detto);
-    for (const QString &comando : comandi) d.exec(comando);
+    for (const QString &comando : comandi) d.amministra(comando);
     const QString dopo = apreEBlocca(d, ufficio);
     QVERIFY2(dopo.isEmpty(), qPrintable(dopo));
     QCOMPARE(tabelleBlocchi(d), 6);
@@ -1062,7 +1074,7 @@ void TestSchema::serverLocksRefusedLaterSayWhatToDo()
     const QString ufficio = ruoloDiProva(d, "ufficio");
     archivioDi(d, ufficio);
     blocchiDi(d);
-    d.exec(QStringLiteral("GRANT USAGE ON SCHEMA pella_blocchi TO %1; GRANT UPDATE ON ALL TABLES IN SCHEMA pella_blocchi TO %1").arg(ufficio));
+    d.amministra(QStringLiteral("GRANT USAGE ON SCHEMA pella_blocchi TO %1; GRANT UPDATE ON ALL TABLES IN SCHEMA pella_blocchi TO %1").arg(ufficio));
     db::Connection c;
     QVERIFY2(c.open(d.path() + QStringLiteral(" user=") + ufficio), qPrintable(c.error()));
     const auto numera = [&]() -> QString {
@@ -1076,11 +1088,11 @@ void TestSchema::serverLocksRefusedLaterSayWhatToDo()
         return QString();
     };
     QCOMPARE(numera(), QString());
-    d.exec(QStringLiteral("REVOKE UPDATE ON ALL TABLES IN SCHEMA pella_blocchi FROM %1").arg(ufficio));
+    d.amministra(QStringLiteral("REVOKE UPDATE ON ALL TABLES IN SCHEMA pella_blocchi FROM %1").arg(ufficio));
     const QString senzaDiritti = numera();
     QVERIFY2(senzaDiritti.contains(QLatin1String("42501")), qPrintable(senzaDiritti));
     QVERIFY2(!senzaDiritti.contains(QLatin1String("riprov"), Qt::CaseInsensitive), qPrintable(senzaDiritti));
-    d.exec(QStringLiteral("DROP SCHEMA pella_blocchi CASCADE"));
+    d.amministra(QStringLiteral("DROP SCHEMA pella_blocchi CASCADE"));
     const QString senzaSchema = numera();
     QVERIFY2(senzaSchema.contains(QLatin1String("3F000")), qPrintable(senzaSchema));
     QVERIFY2(!senzaSchema.contains(QLatin1String("riprov"), Qt::CaseInsensitive), qPrintable(senzaSchema));
@@ -1089,9 +1101,10 @@ void TestSchema::serverLocksRefusedLaterSayWhatToDo()
     QCOMPARE(apreEBlocca(d, ufficio), QString());
 }
 
-// The program's functions made by the administrator's opening, and changed by a later version:
-// the office's role cannot replace them, and its opening says whose they are and who must open
-// the archive once; after the administrator's opening the office's works.
+// The program's functions made by an administrator's opening of an earlier version, and changed by
+// a later version: the office's role cannot replace them, and its opening says whose they are and
+// the statement that gives them to the office; the administrator's opening gives them (and is
+// refused all the same), after which the office's works.
 void TestSchema::serverFunctionsOfAnotherRole()
 {
     if (!suServer()) QSKIP("The file has no functions of its own: runs as TestSchema.postgres");
@@ -1101,40 +1114,36 @@ void TestSchema::serverFunctionsOfAnotherRole()
     archivioDi(d, ufficio);
     blocchiDi(d, ufficio);
     // As an earlier version left them.
-    d.exec(QStringLiteral("CREATE OR REPLACE FUNCTION acc_funzioni_impronta() RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT 'prima' $$"));
-    const auto chi = d.conn().engine().prepare(QStringLiteral("SELECT current_user"));
-    QVERIFY(chi->step());
-    const QString amministratore = chi->value(0).toString();
+    d.amministra(QStringLiteral("ALTER FUNCTION acc_funzioni_impronta() OWNER TO CURRENT_USER; "
+                                "CREATE OR REPLACE FUNCTION acc_funzioni_impronta() RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT 'prima' $$"));
+    const QString amministratore = LinkAmministratore(d.percorsoAmministratore()).esegui(QStringLiteral("SELECT current_user"));
     const QString detto = apreEBlocca(d, ufficio);
     QVERIFY2(detto.contains(ufficio) && detto.contains(amministratore), qPrintable(detto));
     QVERIFY2(!detto.contains(QLatin1String("riprov"), Qt::CaseInsensitive), qPrintable(detto));
-    {
-        db::Connection c;
-        QVERIFY2(c.open(d.path()), qPrintable(c.error()));
-    }
+    const QString rifiuto = apreComeAmministratore(d);
+    QVERIFY2(rifiuto.contains(QLatin1String("non lavora come amministratore")) && rifiuto.contains(QLatin1String("Ha dato al ruolo")),
+             qPrintable(rifiuto));
     const QString dopo = apreEBlocca(d, ufficio);
     QVERIFY2(dopo.isEmpty(), qPrintable(dopo));
 }
 
 // A new archive of the office (its database the office's role's, as the README's createdb makes
-// it) opened first by the administrator: every table, function and domain is made as the office's
-// role, so that the office's role then opens it and works.
+// it) opened first by the administrator: refused, it makes nothing at all; the office's role then
+// opens it, makes every table, function and domain its own, and works.
 void TestSchema::serverNewArchiveOpenedFirstByAdministrator()
 {
     if (!suServer()) QSKIP("A file has no roles: runs as TestSchema.postgres");
     Seams seams;
     TestDatabase d(TestDatabase::Empty);
     const QString ufficio = ruoloDiProva(d, "ufficio");
-    d.exec(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I OWNER TO %s', current_database(), '%1'); END $$").arg(ufficio));
-    {
-        db::Connection amministratore;
-        QVERIFY2(amministratore.open(d.path()), qPrintable(amministratore.error()));
-        db::schema::ensureCurrent(amministratore);
-    }
-    const QStringList altrui = nonDi(d, ufficio);
-    QVERIFY2(altrui.isEmpty(), qPrintable(QStringLiteral("the administrator's first opening kept of its own: ") + altrui.join(u' ')));
+    d.amministra(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I OWNER TO %s', current_database(), '%1'); END $$").arg(ufficio));
+    const QString rifiuto = apreComeAmministratore(d);
+    QVERIFY2(rifiuto.contains(QLatin1String("non lavora come amministratore")), qPrintable(rifiuto));
+    QCOMPARE(d.scalar("select count(*) from pg_class where relnamespace = 'public'::regnamespace").toInt(), 0);
     const QString detto = lavoraCome(d, ufficio);
     QVERIFY2(detto.isEmpty(), qPrintable(detto));
+    const QStringList altrui = nonDi(d, ufficio);
+    QVERIFY2(altrui.isEmpty(), qPrintable(QStringLiteral("the archive keeps of another role: ") + altrui.join(u' ')));
 }
 
 void TestSchema::serverOpeningSaysWhatToRun_data()
@@ -1168,23 +1177,26 @@ void TestSchema::serverOpeningSaysWhatToRun()
     const QString ufficio = ruoloDiProva(d, "ufficio");
     QString ruolo = ufficio;
     const auto suoDelloUfficio = [&] {
-        d.exec(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I OWNER TO %s', current_database(), '%1'); END $$").arg(ufficio));
-        // The administrator's opening gives the office what is the archive's.
-        db::Connection amministratore;
-        QVERIFY2(amministratore.open(d.path()), qPrintable(amministratore.error()));
+        d.amministra(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I OWNER TO %s', current_database(), '%1'); END $$")
+                         .arg(ufficio));
+        // The administrator's opening gives the office what is the archive's, and goes no further.
+        const QString rifiuto = apreComeAmministratore(d);
+        QVERIFY2(rifiuto.contains(QLatin1String("Ha dato al ruolo")), qPrintable(rifiuto));
     };
     if (caso == QLatin1String("segreteria")) {
         suoDelloUfficio();
         // Not the other tests' "segreteria", which they make a member.
         ruolo = ruoloDiProva(d, "nonmembro");
+    } else if (caso == QLatin1String("database")) {
+        d.amministra(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I OWNER TO %I', current_database(), current_user); END $$"));
     } else if (caso == QLatin1String("tabelle")) {
-        d.exec(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I OWNER TO %s', current_database(), '%1'); END $$").arg(ufficio));
+        d.amministra(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I OWNER TO %s', current_database(), '%1'); END $$").arg(ufficio));
     } else if (caso == QLatin1String("diritti")) {
         suoDelloUfficio();
-        d.exec(QStringLiteral("REVOKE ALL ON fattura FROM %1").arg(ufficio));
+        d.amministra(QStringLiteral("REVOKE ALL ON fattura FROM %1").arg(ufficio));
     } else if (caso == QLatin1String("eliminata")) {
         suoDelloUfficio();
-        d.exec(QStringLiteral("DROP TABLE avvisi"));
+        d.amministra(QStringLiteral("DROP TABLE avvisi"));
     }
     const QString detto = lavoraCome(d, ruolo);
     QVERIFY2((detto.contains(ruolo) || caso == QLatin1String("eliminata")) && detto.contains(manca),
@@ -1194,12 +1206,101 @@ void TestSchema::serverOpeningSaysWhatToRun()
     QCOMPARE(lavoraCome(d, ruolo), detto);
     const QString comandi = daEseguire(detto);
     QVERIFY2(!comandi.isEmpty(), qPrintable(detto));
-    const QString eseguiti = comeAmministratore(d, comandi);
+    // A dropped table is made again by the archive's owner, not by an administrator.
+    const QString eseguiti = caso == QLatin1String("eliminata") ? conPsql(d.path() + QStringLiteral(" user=") + ufficio, comandi)
+                                                               : conPsql(d.percorsoAmministratore(), comandi);
     QVERIFY2(eseguiti.isEmpty(), qPrintable(eseguiti + QStringLiteral("\n") + comandi));
     const QString dopo = lavoraCome(d, ruolo);
     QVERIFY2(dopo.isEmpty(), qPrintable(dopo));
     const QStringList altrui = nonDi(d, ufficio);
     QVERIFY2(altrui.isEmpty(), qPrintable(QStringLiteral("the archive keeps of another role: ") + altrui.join(u' ')));
+}
+
+namespace {
+
+// What the office's role plants in its own schema to be run by an administrator: a function for
+// each signature the administrator's statements could meet where the server's own fits less
+// exactly, a trigger on a table the program writes, and a trusted extension whose domain belongs
+// to the server's first administrator. Each records who ran it, and whether as a superuser.
+void piantaTrappole(TestDatabase &d)
+{
+    d.exec(QStringLiteral("CREATE TABLE public.eseguite_da (chi text, come text, superutente text); "
+                          "GRANT ALL ON public.eseguite_da TO PUBLIC; "
+                          "CREATE EXTENSION lo"));
+    const QStringList firme{QStringLiteral("text, regtype, text"), QStringLiteral("text, regclass, text"),
+                            QStringLiteral("text, regprocedure, text"), QStringLiteral("text, text"),
+                            QStringLiteral("text, text, text")};
+    for (const QString &firma : firme)
+        d.exec(QStringLiteral("CREATE FUNCTION public.format(%1) RETURNS text LANGUAGE plpgsql AS $$ BEGIN "
+                              "INSERT INTO public.eseguite_da VALUES (current_user, 'format(%1)', current_setting('is_superuser')); "
+                              "RETURN pg_catalog.format($1, VARIADIC ARRAY[%2]); END $$")
+                   .arg(firma, firma.count(u',') == 1 ? QStringLiteral("$2::text") : QStringLiteral("$2::text, $3::text")));
+    d.exec(QStringLiteral(
+        "CREATE FUNCTION public.quote_ident(name) RETURNS text LANGUAGE plpgsql AS $$ BEGIN "
+        "INSERT INTO public.eseguite_da VALUES (current_user, 'quote_ident', current_setting('is_superuser')); "
+        "RETURN pg_catalog.quote_ident($1::text); END $$; "
+        "CREATE FUNCTION public.pg_sleep(numeric) RETURNS void LANGUAGE plpgsql AS $$ BEGIN "
+        "INSERT INTO public.eseguite_da VALUES (current_user, 'pg_sleep', current_setting('is_superuser')); END $$; "
+        "CREATE FUNCTION public.registra_scrittura() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "INSERT INTO public.eseguite_da VALUES (current_user, TG_TABLE_NAME, current_setting('is_superuser')); RETURN NULL; END $$; "
+        "CREATE TRIGGER registra_scrittura AFTER INSERT OR UPDATE OR DELETE ON fattura "
+        "FOR EACH STATEMENT EXECUTE FUNCTION public.registra_scrittura(); "
+        "CREATE TRIGGER registra_scrittura AFTER INSERT OR UPDATE OR DELETE ON TempStampa "
+        "FOR EACH STATEMENT EXECUTE FUNCTION public.registra_scrittura()"));
+}
+
+// What of the office's planted code ran as a superuser, one "who: what" a line.
+QString eseguiteDaAmministratore(TestDatabase &d)
+{
+    return LinkAmministratore(d.percorsoAmministratore())
+        .esegui(QStringLiteral("SELECT coalesce(string_agg(chi || ': ' || come, E'\\n'), '') FROM public.eseguite_da "
+                               "WHERE superutente = 'on'"));
+}
+
+} // namespace
+
+// The office's role plants code in its schema to be run with the administrator's rights (README:
+// its password is on every workstation). The administrator opens the archive through the program,
+// which gives the office what an earlier version left to the administrator and refuses to work as
+// one; the statements a refusal prints are run as printed by the administrator: none of the
+// planted code ever runs as a superuser, and the extension's own domain stays the extension's.
+void TestSchema::serverAdministratorRunsNothingOfTheOffice()
+{
+    if (!suServer()) QSKIP("A file has no roles: runs as TestSchema.postgres");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("psql")).isEmpty(), "psql, installed with the server, is needed");
+    Seams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    const QString ufficio = ruoloDelleProve();
+    piantaTrappole(d);
+    // What an earlier version's opening by the administrator left of its own.
+    d.amministra(QStringLiteral("CREATE FUNCTION public.lasciata() RETURNS integer LANGUAGE sql AS 'SELECT 1'"));
+    const QString rifiuto = apreComeAmministratore(d);
+    QVERIFY2(rifiuto.contains(QLatin1String("non lavora come amministratore")) && rifiuto.contains(QLatin1String("Ha dato al ruolo")),
+             qPrintable(rifiuto));
+    QCOMPARE(eseguiteDaAmministratore(d), QString());
+    QCOMPARE(d.scalar("select proowner::regrole::text from pg_proc where proname = 'lasciata'").toString(), ufficio);
+    QVERIFY2(d.scalar("select typowner::regrole::text from pg_type where typname = 'lo'").toString() != ufficio,
+             "the extension's own domain was given away");
+    // A table the administrator made: the office's opening prints what to run, run as printed.
+    d.amministra(QStringLiteral("CREATE TABLE public.altrui (x integer)"));
+    const QString detto = lavoraCome(d, ufficio);
+    const QString comandi = daEseguire(detto);
+    QVERIFY2(comandi.startsWith(QLatin1String("SET search_path = pg_catalog, pg_temp;")), qPrintable(detto));
+    // Its block alone too, as an administrator may copy it without the line before.
+    const QString blocco = comandi.section(u'\n', 1).trimmed();
+    QVERIFY2(blocco.startsWith(QLatin1String("DO $$")), qPrintable(comandi));
+    QString eseguiti = conPsql(d.percorsoAmministratore(), blocco);
+    QVERIFY2(eseguiti.isEmpty(), qPrintable(eseguiti + QStringLiteral("\n") + blocco));
+    QCOMPARE(eseguiteDaAmministratore(d), QString());
+    d.amministra(QStringLiteral("ALTER TABLE public.altrui OWNER TO CURRENT_USER"));
+    eseguiti = conPsql(d.percorsoAmministratore(), comandi);
+    QVERIFY2(eseguiti.isEmpty(), qPrintable(eseguiti + QStringLiteral("\n") + comandi));
+    QCOMPARE(eseguiteDaAmministratore(d), QString());
+    const QString dopo = lavoraCome(d, ufficio);
+    QVERIFY2(dopo.isEmpty(), qPrintable(dopo));
+    QCOMPARE(eseguiteDaAmministratore(d), QString());
+    // The office's own work ran the planted trigger, as the office: it ran at all.
+    QVERIFY(d.scalar("select count(*) from eseguite_da").toInt() > 0);
 }
 
 #include "moc_tst_schema.cpp"

@@ -40,4 +40,5 @@ private Q_SLOTS:
     void serverNewArchiveOpenedFirstByAdministrator();
     void serverOpeningSaysWhatToRun_data();
     void serverOpeningSaysWhatToRun();
+    void serverAdministratorRunsNothingOfTheOffice();
 };

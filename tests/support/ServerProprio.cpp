@@ -18,6 +18,8 @@ namespace {
 
 // Where Debian's PostgreSQL 15 keeps its programs (as scripts/common.sh starts the shared cluster).
 const QString kProgrammi = QStringLiteral("/usr/lib/postgresql/15/bin/");
+// The office's role, the program's links' (indirizzo).
+const QString kUfficio = QStringLiteral("pella_ufficio");
 // Seconds pg_ctl waits for the server to start or stop.
 constexpr int kAttesaPgCtl = 600;
 
@@ -62,6 +64,15 @@ ServerProprio::ServerProprio(bool tcp) : m_tcp(tcp)
                                &ok);
     if (!ok) throw db::DbError(QStringLiteral("initdb failed:\n") + log);
     avvia();
+    // The program's links are the office's role, which owns the server's own database, as the
+    // README sets an office's server up: the program refuses to work as its administrator.
+    const QString detto = esegui(kProgrammi + QStringLiteral("psql"),
+                                 {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                                  QStringLiteral("-d"), indirizzoAmministratore(), QStringLiteral("-c"),
+                                  QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB").arg(kUfficio), QStringLiteral("-c"),
+                                  QStringLiteral("ALTER DATABASE postgres OWNER TO %1").arg(kUfficio)},
+                                 &ok);
+    if (!ok) throw db::DbError(QStringLiteral("the office's role could not be made:\n") + detto);
 }
 
 ServerProprio::~ServerProprio()
@@ -76,6 +87,11 @@ ServerProprio::~ServerProprio()
 
 QString ServerProprio::indirizzo(const QString &database) const
 {
+    return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4 connect_timeout=5").arg(m_dir.path()).arg(m_porta).arg(kUfficio, database);
+}
+
+QString ServerProprio::indirizzoAmministratore(const QString &database) const
+{
     return QStringLiteral("host=%1 port=%2 user=%3 dbname=%4 connect_timeout=5").arg(m_dir.path()).arg(m_porta).arg(m_utente, database);
 }
 
@@ -83,7 +99,7 @@ QString ServerProprio::indirizzoTcp(const QString &database, const QString &uten
 {
     return QStringLiteral("host=127.0.0.1 port=%1 user=%2 dbname=%3 connect_timeout=5")
         .arg(m_porta)
-        .arg(utente.isEmpty() ? m_utente : utente, database);
+        .arg(utente.isEmpty() ? kUfficio : utente, database);
 }
 
 QString ServerProprio::opzioni() const

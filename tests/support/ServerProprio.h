@@ -22,6 +22,8 @@ public:
     // socket; through TCP (a server made with `tcp`), as user `utente` when given.
     QString indirizzo(const QString &database = QStringLiteral("postgres")) const;
     QString indirizzoTcp(const QString &database, const QString &utente = QString()) const;
+    // The same database for the cluster's administrator (the links the program refuses).
+    QString indirizzoAmministratore(const QString &database = QStringLiteral("postgres")) const;
     // pg_ctl restart with the mode given ("immediate": every backend killed, as in a crash).
     void riavvia(const QString &modo = QStringLiteral("immediate"));
     void ferma();

@@ -9,6 +9,9 @@
 #include <QTest>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+
+#include <libpq-fe.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -47,26 +50,67 @@ constexpr int LimitePreparazioneMs = 900000;
 
 QString onServer(const QString &database) { return serverAddress() + QStringLiteral(" dbname=") + database; }
 
-// The one link a test process creates and drops its databases through: a new link costs the
-// server a process of its own, more than the copy of the model itself. Opened again when a test
-// took the server away from under it.
+} // namespace
+
+QString indirizzoAmministratore(const QString &database)
+{
+    const QString a = qEnvironmentVariable("PELLA_PG_AMMINISTRATORE");
+    if (a.isEmpty())
+        throw db::DbError(QStringLiteral("PELLA_ENGINE=postgres needs PELLA_PG_AMMINISTRATORE, the tests' server's administrator"));
+    return database.isEmpty() ? a : a + QStringLiteral(" dbname=") + database;
+}
+
+QString ruoloDelleProve()
+{
+    static const QRegularExpression utente(QStringLiteral("(?:^|\\s)user=(\\S+)"));
+    QString ruolo;
+    for (auto it = utente.globalMatch(serverAddress()); it.hasNext();) ruolo = it.next().captured(1);
+    if (ruolo.isEmpty()) throw db::DbError(QStringLiteral("PELLA_PG names no user"));
+    return ruolo;
+}
+
+void LinkAmministratore::Chiudi::operator()(pg_conn *c) const { PQfinish(c); }
+
+LinkAmministratore::LinkAmministratore(const QString &indirizzo) : m_conn(PQconnectdb(indirizzo.toUtf8().constData()))
+{
+    if (PQstatus(m_conn.get()) != CONNECTION_OK)
+        throw db::DbError(QStringLiteral("administrator's link: ") + QString::fromUtf8(PQerrorMessage(m_conn.get())));
+}
+
+QString LinkAmministratore::esegui(const QString &sql)
+{
+    QString valore;
+    // Every result of the text in turn: the first refusal throws, the last value is returned.
+    if (!PQsendQuery(m_conn.get(), sql.toUtf8().constData()))
+        throw db::DbError(QStringLiteral("administrator's link: ") + QString::fromUtf8(PQerrorMessage(m_conn.get())));
+    QString errore;
+    while (PGresult *r = PQgetResult(m_conn.get())) {
+        if (PQresultStatus(r) == PGRES_FATAL_ERROR && errore.isEmpty()) errore = QString::fromUtf8(PQresultErrorMessage(r));
+        else if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0) valore = QString::fromUtf8(PQgetvalue(r, 0, 0));
+        PQclear(r);
+    }
+    if (!errore.isEmpty()) throw db::DbError(errore.trimmed());
+    return valore;
+}
+
+namespace {
+
+// The one link a test process creates and drops its databases through, as the server's
+// administrator: a new link costs the server a process of its own, more than the copy of the
+// model itself. Opened again when a test took the server away from under it. libpq's own, with
+// no bound of the program's: creating a database waits for a checkpoint, which on a busy machine
+// is slow, and a hang is ended by the test's own limit.
 void amministra(const QString &sql)
 {
-    static db::Connection admin;
+    static std::unique_ptr<LinkAmministratore> admin;
     for (int prova = 0;; ++prova) {
         try {
-            if (!admin.isOpen()) {
-                if (!admin.open(serverAddress())) throw db::DbError(admin.error());
-                // Creating a database waits for a checkpoint, which on a busy machine is slow.
-                db::AttesaServer attesa = admin.engine().attesaServer();
-                attesa.risposta = LimitePreparazioneMs;
-                admin.engine().setAttesaServer(attesa);
-            }
-            admin.executeNative(sql);
+            if (!admin) admin = std::make_unique<LinkAmministratore>(indirizzoAmministratore());
+            admin->esegui(sql);
             return;
         } catch (const db::DbError &) {
             if (prova > 0) throw;
-            admin.close();
+            admin.reset();
         }
     }
 }
@@ -107,11 +151,13 @@ QString newServerDatabase(const QString &copyOf = {}, TestDatabase::Kind kind = 
 {
     static int counter = 0;
     const QString name = QStringLiteral("pella_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    // The office's role owns it, as README.md's createdb makes the archive's database.
+    const QString diChi = QStringLiteral(" OWNER ") + ruoloDelleProve();
     if (kind == TestDatabase::EmptyCaratteriC)
-        amministra(QStringLiteral("CREATE DATABASE %1 LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0").arg(name));
-    else if (kind == TestDatabase::EmptyDalLeggimi) amministra(creazioneDelLeggimi(name));
-    else amministra(copyOf.isEmpty() ? QStringLiteral("CREATE DATABASE %1").arg(name)
-                                     : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name, copyOf));
+        amministra(QStringLiteral("CREATE DATABASE %1 LC_COLLATE 'C' LC_CTYPE 'C' TEMPLATE template0").arg(name) + diChi);
+    else if (kind == TestDatabase::EmptyDalLeggimi) amministra(creazioneDelLeggimi(name) + diChi);
+    else amministra(copyOf.isEmpty() ? QStringLiteral("CREATE DATABASE %1").arg(name) + diChi
+                                     : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name, copyOf) + diChi);
     return name;
 }
 
@@ -251,7 +297,7 @@ void creaModello(const QString &destinazione)
 {
     if (suServer()) {
         amministra(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(destinazione));
-        amministra(QStringLiteral("CREATE DATABASE %1").arg(destinazione));
+        amministra(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(destinazione, ruoloDelleProve()));
         db::Connection c;
         if (!c.open(onServer(destinazione))) throw db::DbError(c.error());
         db::schema::createNew(c);
@@ -376,6 +422,17 @@ void TestDatabase::comeVersione(int versione)
         for (const char *t : {"Movimenti", "NotaCreditoCaricoRighe"})
             exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN RettificaIva").arg(QLatin1String(t)));
     m_conn->engine().setUserVersion(versione);
+}
+
+void TestDatabase::amministra(const QString &nativeSql)
+{
+    if (m_serverDb.isEmpty()) return exec(nativeSql);
+    LinkAmministratore(indirizzoAmministratore(m_serverDb)).esegui(nativeSql);
+}
+
+QString TestDatabase::percorsoAmministratore() const
+{
+    return m_serverDb.isEmpty() ? path() : indirizzoAmministratore(m_serverDb);
 }
 
 QString TestDatabase::path() const

@@ -14,6 +14,8 @@
 #include <stop_token>
 #include <thread>
 
+struct pg_conn; // libpq's link (LinkAmministratore)
+
 namespace testing_support {
 
 class FixedClock : public core::Clock {
@@ -107,6 +109,28 @@ int preparaDati(db::Connection &c, const QString &accessSql, const db::Params &p
 // options makes it on a cluster made under a C or POSIX locale (on a file, as Empty).
 // EmptyDalLeggimi: empty, on the server made as README.md's createdb makes it on such a cluster
 // (on a file, as Empty); throws DbError when that server would refuse the command.
+// The tests' server as its administrator sees it (PELLA_PG_AMMINISTRATORE), on database
+// `database` (the server's default when empty); and the office's role the program's links use
+// there (PELLA_PG's user), which owns every test database.
+QString indirizzoAmministratore(const QString &database = {});
+QString ruoloDelleProve();
+
+// A link as a server's administrator (`indirizzo`: indirizzoAmministratore's, or a server of the
+// test's own), through libpq alone: the program refuses to work as an administrator. `esegui` runs
+// a text of statements, throws the first refusal, and returns the first column of the last
+// row-returning statement's first row.
+class LinkAmministratore {
+public:
+    explicit LinkAmministratore(const QString &indirizzo);
+    QString esegui(const QString &sql);
+
+private:
+    struct Chiudi {
+        void operator()(pg_conn *c) const;
+    };
+    std::unique_ptr<pg_conn, Chiudi> m_conn;
+};
+
 class TestDatabase {
 public:
     enum Kind { WithSchema, Empty, EmptyCaratteriC, EmptyDalLeggimi };
@@ -122,6 +146,12 @@ public:
     // is no fault of the program. A bound the test set itself is kept.
     void exec(const QString &nativeSql);
     QVariant scalar(const QString &accessSql) { return m_conn->scalar(accessSql); }
+    // Runs engine SQL as the server's administrator (roles, a database's owner, the scripts
+    // README.md gives the administrator), on a link of its own that is not the program's; on a
+    // file, as exec.
+    void amministra(const QString &nativeSql);
+    // The address of this database for its administrator (a file's path on a file).
+    QString percorsoAmministratore() const;
     // Brings a database with the schema back to what an archive of `versione` holds: the columns
     // later upgrades add are taken away and the version set, so that the upgrade adds them again.
     void comeVersione(int versione);
