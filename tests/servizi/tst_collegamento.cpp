@@ -400,6 +400,46 @@ void TestCollegamentoPerso::azioneDopoBackendTerminato()
     verificaSessione(d.conn());
 }
 
+// The server ends the session of a workstation that is opening the archive, at a moment of the
+// opening found at random (a colleague's link watching for it, many times over): whenever the
+// opening is refused for it, it says that the server closed the link, never that the server could
+// not be reached.
+void TestCollegamentoPerso::aperturaTerminata()
+{
+    if (!suServer()) QSKIP("a file has no session to end: runs as TestCollegamentoPerso.postgres");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    const qint64 propria = nativo(d.conn(), "select pg_backend_pid()").toLongLong();
+    int chiuse = 0;
+    for (int giro = 0; giro < 40; ++giro) {
+        std::atomic<bool> fine{false};
+        FiloDiProva guardia([&](std::stop_token fermo) {
+            auto altra = apri(d.path());
+            const QString nuove = QStringLiteral("select pid from pg_stat_activity where datname = current_database() "
+                                                 "and backend_type = 'client backend' and pid not in (%1, pg_backend_pid())")
+                                      .arg(propria);
+            for (int i = 0; i < 20000 && !fermo.stop_requested() && !fine; ++i) {
+                const QVariant pid = nativo(*altra, nuove);
+                if (pid.isNull()) continue;
+                // A moment of its opening: some of the times right away, some a little after.
+                std::this_thread::sleep_for(std::chrono::microseconds((giro % 20) * 700));
+                nativo(*altra, QStringLiteral("select pg_terminate_backend(%1)").arg(pid.toLongLong()));
+                return;
+            }
+        });
+        db::Connection c;
+        const bool aperta = c.open(d.path());
+        fine = true;
+        guardia.join();
+        QVERIFY2(guardia.errore().isEmpty(), qPrintable(guardia.errore()));
+        if (aperta) continue;
+        ++chiuse;
+        QVERIFY2(!c.error().contains(QLatin1String("non è raggiungibile")) && c.error().contains(QLatin1String("ha chiuso il collegamento")),
+                 qPrintable(c.error()));
+    }
+    QVERIFY2(chiuse > 0, "no opening was ended by the server");
+}
+
 void TestCollegamentoPerso::azioneDopoRiavvioDelServer()
 {
     if (!suServer()) QSKIP("a file has no server to restart: runs as TestCollegamentoPerso.postgres");

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void ripetizioneDopoCollegamentoPerso();
     void azioneDopoBackendTerminato_data();
     void azioneDopoBackendTerminato();
+    void aperturaTerminata();
     void azioneDopoRiavvioDelServer();
     void rispostaMancante_data();
     void rispostaMancante();
