@@ -939,15 +939,17 @@ int ufficio(const QStringList &a)
         if (lettoreLento) {
             // README, "Più postazioni": the archive's database the office's, its tables given to it,
             // the administrator's script run with psql.
-            {
-                db::Connection admin;
-                if (!admin.open(indirizzo)) throw db::DbError(admin.error());
-                admin.executeNative(QStringLiteral("DO $$ BEGIN IF to_regrole('%1') IS NULL THEN CREATE ROLE %1 LOGIN; END IF; END $$").arg(ufficio));
-                admin.executeNative(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(nomeDb, ufficio));
-            }
+            // As the server's administrator (the program refuses to work as one), with only the
+            // server's own names in use.
+            const QString amministratore = qEnvironmentVariable("PELLA_PG_AMMINISTRATORE");
+            if (amministratore.isEmpty())
+                throw db::DbError(QStringLiteral("--lettore-lento: PELLA_PG_AMMINISTRATORE deve dare l'indirizzo dell'amministratore del server"));
             // Given by hand, as whoever manages the server gives an archive made before: the same
             // whatever the program's own openings do.
             const QByteArray cedi = QStringLiteral(
+                "SET search_path = pg_catalog, pg_temp;\n"
+                "DO $$ BEGIN IF to_regrole('%1') IS NULL THEN CREATE ROLE %1 LOGIN; END IF; END $$;\n"
+                "ALTER DATABASE %2 OWNER TO %1;\n"
                 "DO $$ DECLARE o record; BEGIN FOR o IN "
                 "SELECT 1 AS n, 'ALTER SCHEMA pella_blocchi OWNER TO %1' AS sql FROM pg_namespace WHERE nspname = 'pella_blocchi' "
                 "UNION ALL SELECT 2, format('ALTER TABLE %s OWNER TO %1', k.oid::regclass) FROM pg_class k "
@@ -957,12 +959,12 @@ int ufficio(const QStringList &a)
                 "WHERE x.classid = 'pg_proc'::regclass AND x.objid = p.oid AND x.deptype = 'e') "
                 "UNION ALL SELECT 4, format('ALTER DOMAIN %s OWNER TO %1', y.oid::regtype) FROM pg_type y "
                 "WHERE y.typnamespace = 'public'::regnamespace AND y.typtype = 'd' "
-                "ORDER BY 1 LOOP EXECUTE o.sql; END LOOP; END $$;\n").arg(ufficio).toUtf8();
+                "ORDER BY 1 LOOP EXECUTE o.sql; END LOOP; END $$;\n").arg(ufficio, nomeDb).toUtf8();
             QFile script(QStringLiteral(":/schema/server/sessioni.sql"));
             QProcess psql;
             psql.setProcessChannelMode(QProcess::ForwardedChannels);
             psql.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
-                                                QStringLiteral("-d"), indirizzo});
+                                                QStringLiteral("-d"), amministratore + QStringLiteral(" dbname=") + nomeDb});
             if (!script.open(QIODevice::ReadOnly) || !psql.waitForStarted()) throw db::DbError(QStringLiteral("psql non è partito"));
             psql.write(cedi + script.readAll());
             psql.closeWriteChannel();
