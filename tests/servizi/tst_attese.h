@@ -14,6 +14,11 @@ private Q_SLOTS:
     void serverChiudeIlFermoNonIlLento_data();
     void serverChiudeIlFermoNonIlLento();
     void dirittoDiChiudereSoloNellUfficio();
+    void fermaSoloPerIlServer_data();
+    void fermaSoloPerIlServer();
+    void azioneInteraLiberaIlFermo();
+    void istantaneaDiUnSoloMomento();
+    void scriptSessioniSenzaCodiceDellUfficio();
     void postazioneFermaSaDiEssereFerma();
     void ogniNumerazioneIlSuoBlocco();
     void fermoProprioNonEAttesaDiAltri();
