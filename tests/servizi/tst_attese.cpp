@@ -352,17 +352,29 @@ void TestAttesePostazioni::attesaPoiScritturaRifiutata()
 // A colleague's workstation stops (a debugger, a frozen program) while the server sends it rows,
 // inside a transaction that holds the invoice, on the server's own computer (a local socket: no
 // network bound applies, and the server cannot end a statement blocked on its client). The
-// office's save waiting for the invoice looks, once past the idle bound, at who holds it: that
-// session, seen stuck for the idle bound, is ended through the administrator's function, and the
-// save stores the invoice.
+// office's save waiting for the invoice looks every second at who holds it: that session, seen
+// stuck by the server for its bound, is ended through the administrator's function, and the save
+// stores the invoice. So too when the save meets the invoice only through its own earlier
+// work (a working table it filled): the wait then runs the whole action in read committed, and
+// that wait looks at who holds what it waits for as the statement's does (not refused at 30 s).
+void TestAttesePostazioni::lettoreFermoLiberatoAlLimite_data()
+{
+    QTest::addColumn<bool>("soloLAzione");
+    QTest::newRow("the statement meets it") << false;
+    QTest::newRow("only the whole action meets it") << true;
+}
+
 void TestAttesePostazioni::lettoreFermoLiberatoAlLimite()
 {
     if (!suServer()) QSKIP("a file has no session to stop");
     QVERIFY2(!psql().isEmpty(), "psql, installed with the server, is needed");
+    QFETCH(bool, soloLAzione);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     const qint64 f = fatturaDaAttendere(d.conn());
     const QString ufficio = ufficioDi(d);
+    if (soloLAzione)
+        comeAmministratore(d, QStringLiteral("CREATE TABLE lavoro_azione (Ref INTEGER); ALTER TABLE lavoro_azione OWNER TO %1").arg(ufficio));
     Lettore lettore(d.path() + QStringLiteral(" user=") + ufficio, QStringLiteral("lettore_fermo"), f, QStringLiteral("ferma"), 2000000);
     QVERIFY2(lettore.legge(d.conn()), "the reader never began");
     // It stops while the server is about to send its rows.
@@ -372,10 +384,20 @@ void TestAttesePostazioni::lettoreFermoLiberatoAlLimite()
              "the server never waited for the stopped reader");
     auto salva = postazioneDi(d, ufficio);
     documenti::EsitoRighe esito;
-    const QString errore = erroreDi([&] { esito = salvaNota(*salva, f, QStringLiteral("altra")); });
+    const QString errore = erroreDi([&] {
+        if (!soloLAzione) {
+            esito = salvaNota(*salva, f, QStringLiteral("altra"));
+            return;
+        }
+        db::inTransaction(*salva, [&] {
+            salva->execute("insert into lavoro_azione (Ref) values (:f)", {{":f", f}});
+            salva->execute("update fattura set Note = 'altra' where ID in (select Ref from lavoro_azione)");
+        });
+    });
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
-    QVERIFY(esito.salvato);
+    if (!soloLAzione) QVERIFY(esito.salvato);
     QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("altra"));
+    if (soloLAzione) QCOMPARE(contaRighe(d.conn(), "select count(*) from lavoro_azione"), qint64(1));
     // Its session was ended (the server takes a moment to drop it from its list).
     QVERIFY2(finche(d.conn(), "select 1 where not exists (select 1 from pg_stat_activity where application_name = 'lettore_fermo')"),
              "the stopped reader's session was not ended");
@@ -799,40 +821,6 @@ void TestAttesePostazioni::fermaSoloPerIlServer()
                             .arg(kLimiteServerMs)));
     QVERIFY2(finche(d.conn(), "select 1 where not exists (select 1 from pg_stat_activity where application_name = 'tiene')"),
              "the holder's session was not ended");
-}
-
-// A colleague's workstation stops while the server sends it rows, inside a transaction that holds
-// the invoice, on the local socket. The office's save meets the invoice only through its own
-// earlier work (a working table it filled), so the wait runs the whole action in read committed:
-// that wait too looks at who holds what it waits for. The holder is ended past the server's
-// bound, and the save stores the invoice (not refused at the bound of 30 s).
-void TestAttesePostazioni::azioneInteraLiberaIlFermo()
-{
-    if (!suServer()) QSKIP("a file has no session to stop");
-    QVERIFY2(!psql().isEmpty(), "psql, installed with the server, is needed");
-    CoreSeams seams;
-    TestDatabase d(TestDatabase::WithSchema);
-    const qint64 f = fatturaDaAttendere(d.conn());
-    const QString ufficio = ufficioDi(d);
-    comeAmministratore(d, QStringLiteral("CREATE TABLE lavoro_azione (Ref INTEGER); ALTER TABLE lavoro_azione OWNER TO %1").arg(ufficio));
-    Lettore lettore(d.path() + QStringLiteral(" user=") + ufficio, QStringLiteral("lettore_fermo"), f, QStringLiteral("ferma"), 2000000);
-    QVERIFY2(lettore.legge(d.conn()), "the reader never began");
-    QVERIFY(lettore.ferma());
-    QVERIFY2(finche(d.conn(), "select count(*) from pg_stat_activity where application_name = 'lettore_fermo' "
-                              "and wait_event = 'ClientWrite'"),
-             "the server never waited for the stopped reader");
-    auto salva = postazioneDi(d, ufficio);
-    const QString errore = erroreDi([&] {
-        db::inTransaction(*salva, [&] {
-            salva->execute("insert into lavoro_azione (Ref) values (:f)", {{":f", f}});
-            salva->execute("update fattura set Note = 'dopo' where ID in (select Ref from lavoro_azione)");
-        });
-    });
-    QVERIFY2(errore.isEmpty(), qPrintable(errore));
-    QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("dopo"));
-    QCOMPARE(contaRighe(d.conn(), "select count(*) from lavoro_azione"), qint64(1));
-    QVERIFY2(finche(d.conn(), "select 1 where not exists (select 1 from pg_stat_activity where application_name = 'lettore_fermo')"),
-             "the stopped reader's session was not ended");
 }
 
 // An action that reads a period in one snapshot (the balance, the VAT settlement, the roll-over:

@@ -8,6 +8,7 @@ class TestAttesePostazioni : public QObject {
 private Q_SLOTS:
     void attesaSenzaTransazioneSerializzabile();
     void attesaPoiScritturaRifiutata();
+    void lettoreFermoLiberatoAlLimite_data();
     void lettoreFermoLiberatoAlLimite();
     void lettoreFermoCheNonTrattieneRestaAperto();
     void lettoreLentoNonEChiuso();
@@ -16,7 +17,6 @@ private Q_SLOTS:
     void dirittoDiChiudereSoloNellUfficio();
     void fermaSoloPerIlServer_data();
     void fermaSoloPerIlServer();
-    void azioneInteraLiberaIlFermo();
     void istantaneaDiUnSoloMomento();
     void scriptSessioniSenzaCodiceDellUfficio();
     void postazioneFermaSaDiEssereFerma();
