@@ -105,10 +105,12 @@ QByteArray scriptSessioni()
     return f.readAll();
 }
 
-// The administrator's steps of the tests (roles made, the database given to the office, the
-// shipped script run, the server's bound set): all on the administrator's link, these two alone.
+// The administrator's steps of the tests (roles made, the database given to the office, its
+// opening, the shipped script run, the server's bound set): all on the administrator's link,
+// through these three alone.
+QString indirizzoAmministratore(TestDatabase &d) { return d.path(); }
 void comeAmministratore(TestDatabase &d, const QString &sql) { d.exec(sql); }
-QString scriptComeAmministratore(TestDatabase &d, const QByteArray &sql) { return conPsql(d.path(), sql); }
+QString scriptComeAmministratore(TestDatabase &d, const QByteArray &sql) { return conPsql(indirizzoAmministratore(d), sql); }
 
 // A role of the test's own on the tests' server, made once (roles are the cluster's: named after
 // the process, so that tests running at once do not share them).
@@ -134,7 +136,7 @@ QString ufficioDi(TestDatabase &d, bool conScript = true)
                               .arg(ufficio));
     {
         db::Connection amministratore;
-        if (!amministratore.open(d.path())) throw db::DbError(amministratore.error());
+        if (!amministratore.open(indirizzoAmministratore(d))) throw db::DbError(amministratore.error());
     }
     if (!conScript) return ufficio;
     const QString detto = scriptComeAmministratore(d, scriptSessioni());
@@ -686,8 +688,8 @@ void TestAttesePostazioni::dirittoDiChiudereSoloNellUfficio()
     const QString ufficio = ufficioDi(d);
     const QString estraneo = ruoloDiProva(d, "estraneo");
     const QString segreteria = ruoloDiProva(d, "segreteria");
-    d.exec(QStringLiteral("GRANT %1 TO %2; GRANT SELECT, UPDATE ON fattura TO %3").arg(ufficio, segreteria, estraneo));
-    altro.exec(QStringLiteral("GRANT SELECT, UPDATE ON fattura TO %1").arg(ufficio));
+    comeAmministratore(d, QStringLiteral("GRANT %1 TO %2; GRANT SELECT, UPDATE ON fattura TO %3").arg(ufficio, segreteria, estraneo));
+    comeAmministratore(altro, QStringLiteral("GRANT SELECT, UPDATE ON fattura TO %1").arg(ufficio));
     const QString qui = d.path() + QStringLiteral(" user=");
     const QString la = altro.path() + QStringLiteral(" user=");
     // Each holder stopped while the server sends it rows, a statement of the office waiting for it.
