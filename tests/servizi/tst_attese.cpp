@@ -376,7 +376,8 @@ void TestAttesePostazioni::lettoreFermoLiberatoAlLimite()
     const qint64 f = fatturaDaAttendere(d.conn());
     const QString ufficio = ufficioDi(d);
     if (soloLAzione)
-        comeAmministratore(d, QStringLiteral("CREATE TABLE lavoro_azione (Ref INTEGER); ALTER TABLE lavoro_azione OWNER TO %1").arg(ufficio));
+        comeAmministratore(d, QStringLiteral("CREATE TABLE lavoro_azione (Ref INTEGER); ALTER TABLE lavoro_azione OWNER TO %1")
+                                  .arg(ufficio));
     Lettore lettore(d.path() + QStringLiteral(" user=") + ufficio, QStringLiteral("lettore_fermo"), f, QStringLiteral("ferma"), 2000000);
     QVERIFY2(lettore.legge(d.conn()), "the reader never began");
     // It stops while the server is about to send its rows.
@@ -725,7 +726,8 @@ void TestAttesePostazioni::dirittoDiChiudereSoloNellUfficio()
     // outside the office is never named nor ended, nor a statement of another archive or its holder.
     const qint64 f_attende = pidDi(d.conn(), QStringLiteral("attende_f"));
     for (const Chiamata &c : chiamate(qui + ufficio, f_attende, 1, kLimiteServerMs + 1500, false))
-        QVERIFY2(c.righe.isEmpty(), qPrintable(QStringLiteral("the function named a session of a role outside the office: ") + c.righe.join(u',')));
+        QVERIFY2(c.righe.isEmpty(),
+                 qPrintable(QStringLiteral("the function named a session of a role outside the office: ") + c.righe.join(u',')));
     const qint64 h_attende = pidDi(altro.conn(), QStringLiteral("attende_h"));
     for (const Chiamata &c : chiamate(qui + ufficio, h_attende, 1, kLimiteServerMs + 1500, false))
         QVERIFY2(c.righe.isEmpty(), "the function named a session of another archive");
@@ -848,16 +850,18 @@ void TestAttesePostazioni::istantaneaDiUnSoloMomento()
         documenti::nuovoDocumento(*scrive, n);
         dopo = contaRighe(*legge, "select count(*) from fattura");
     });
-    QVERIFY2(prima == dopo, qPrintable(QStringLiteral("the action read %1 invoices, then %2 in the same transaction").arg(prima).arg(dopo)));
+    QVERIFY2(prima == dopo,
+             qPrintable(QStringLiteral("the action read %1 invoices, then %2 in the same transaction").arg(prima).arg(dopo)));
     QCOMPARE(contaRighe(d.conn(), "select count(*) from fattura"), all_inizio + giri);
 }
 
 // The office's role owns the archive's database, so it may create functions in `public` and
 // schemas; its password is on every workstation. As that role alone: a `public.format` of each
 // signature the script's blocks could meet, `public.to_regrole(text)`, `public.pg_sleep(numeric)`
-// and an operator `=` between an oid and a function's name, each recording who ran it. The administrator's script run as the README says, twice (as after a
-// change of the archive's owner): it stores, and no planted function ever ran. A schema
-// `pella_sessioni` the office made first: the script stops saying so, building nothing in it.
+// and an operator `=` between an oid and a function's name, each recording who ran it. The
+// administrator's script run as the README says, twice (as after a change of the archive's
+// owner): it stores, and no planted function ever ran. A schema `pella_sessioni` the office made
+// first: the script stops saying so, building nothing in it.
 void TestAttesePostazioni::scriptSessioniSenzaCodiceDellUfficio()
 {
     if (!suServer()) QSKIP("a file has no administrator");
