@@ -7,6 +7,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -37,10 +38,7 @@ void PostgresEngine::executeScript(const QString &sql)
     if ((sql.startsWith(QLatin1String("ROLLBACK")) || sql.startsWith(QLatin1String("RELEASE"))) && m_session.conn
         && (m_session.broken || PQstatus(m_session.conn) != CONNECTION_OK)) {
         m_session.broken = true;
-        if (sql == QLatin1String("ROLLBACK")) {
-            m_session.inTransaction = m_session.wrote = m_session.turnoPreso = false;
-            m_session.motivo = MotivoAttesa::Server;
-        }
+        if (sql == QLatin1String("ROLLBACK")) transazioneFinita();
         return;
     }
     if (inizio) {
@@ -51,18 +49,23 @@ void PostgresEngine::executeScript(const QString &sql)
         runScript(schemaForServer(sql), sql == QLatin1String("COMMIT"));
     } catch (const DbError &) {
         // A COMMIT that failed ended the transaction all the same.
-        if (fine) {
-            m_session.inTransaction = m_session.wrote = m_session.turnoPreso = false;
-            m_session.motivo = MotivoAttesa::Server;
-        }
+        if (fine) transazioneFinita();
         throw;
     }
     if (fine) {
-        m_session.inTransaction = m_session.wrote = m_session.turnoPreso = false;
-        m_session.motivo = MotivoAttesa::Server;
+        transazioneFinita();
     } else if (m_session.inTransaction && (sql.contains(u';') || !writesNothing(sql.trimmed().toUpper().toUtf8().constData()))) {
         m_session.wrote = true;
     }
+}
+
+// The open transaction ended (committed, rolled back, or gone with its link): so did what it waited
+// for, and the look at who holds the rows of a wait run as the whole action.
+void PostgresEngine::transazioneFinita()
+{
+    m_session.inTransaction = m_session.wrote = m_session.turnoPreso = false;
+    m_session.motivo = MotivoAttesa::Server;
+    if (std::exchange(m_occhiataAzione, false)) m_session.duranteAttesa = nullptr;
 }
 
 // The BEGIN, with the locks the last attempt found held and, for a transaction reading by key
@@ -128,7 +131,8 @@ void PostgresEngine::mandaBegin(const QString &testo, bool blocchi, bool turno)
 // A transaction with no predicate lock: one snapshot for a long job or an action that reads a
 // period (repeatable read), or, with a bound of its own, the wait for rows another workstation
 // holds (an action run to meet them, then rolled back: read committed, each statement getting the
-// rows once they are free), told so to the window for as long as it is open. The wait leaves the
+// rows once they are free), told so to the window for as long as it is open, and looking, as the
+// statement's own wait does, at who holds what its statements wait for. The wait leaves the
 // locks found held for the serializable attempt that follows it; a repeatable-read attempt of an
 // action waits for a numbering with its BEGIN as a serializable one does, and for a row
 // briefly, then outside it (attendiBloccoTenuto), when db::inTransaction runs it again.
@@ -154,7 +158,11 @@ void PostgresEngine::iniziaNonSerializzabile()
     m_inAttesa = 0;
     mandaBegin(testo, blocchi, false);
     m_nonSerializzabileAperta = true;
-    if (attesa > 0) m_session.motivo = MotivoAttesa::Postazione;
+    if (attesa > 0) {
+        m_session.motivo = MotivoAttesa::Postazione;
+        m_session.duranteAttesa = occhiataAiFermi();
+        m_occhiataAzione = true;
+    }
 }
 
 // A transaction begun here and refused on its way ends, where the link still carries.
@@ -181,7 +189,8 @@ bool nessunaRigaToccata(const PGresult *r)
 // How long one slice of the wait for a held row lasts: the wait's statement is sent again at
 // each, so that this workstation's own stops are told from the wait (detail::fermoProprio).
 constexpr qint64 kFettaAttesaRigaMs = 1000;
-// How often the sessions that hold what the wait waits for are looked at, and how long the link
+// How often the sessions that hold what the wait waits for are looked at (from the first time on,
+// once the wait has lasted this long: a hold of a moment opens no link), and how long the link
 // that looks may take to open or to answer before the look is given up for this wait.
 constexpr qint64 kIntervalloOcchiataMs = 1000;
 constexpr qint64 kAttesaOcchiataMs = 5000;
@@ -191,19 +200,19 @@ constexpr const char *kNomeOcchiata = "pellavantoria: chi trattiene i dati attes
 // The last resort of a wait for a row: a session of the office that holds it and has stopped
 // reading what the server sends it. Only the server can say who holds what a statement waits
 // for (pg_blocking_pids), and only while the statement waits, when its own link is busy: so the
-// look goes through a link of its own, opened once the wait passed the idle bound, stepped a
-// tenth of a second at a time while the waiting statement is awaited and never waited on. It
-// asks pella_sessioni.bloccanti_fermi (schema/server/sessioni.sql, made once by whoever manages
-// the server): of the sessions blocking this one's statement, those of the office stuck inside a
-// transaction sending rows to a workstation through the server's local socket. Over TCP the
-// server tells a stopped workstation from a slow one by itself and ends it (the session's TCP
-// user timeout, Session::configure), so none is named; through the local socket nothing tells
-// them apart, and one seen so at every look for the idle bound is ended, as an idle one would
-// be at that bound. Without the function (or its right) nothing is ended and the wait goes on
-// to its own bound: said once in the log.
+// look goes through a link of its own, stepped a tenth of a second at a time while the waiting
+// statement is awaited and never waited on. Every second it calls pella_sessioni.bloccanti_fermi
+// (schema/server/sessioni.sql, made once by whoever manages the server), which judges on what the
+// server itself sees and keeps between calls: of the sessions blocking this one's statement, those
+// of the office stuck inside a transaction sending rows to a workstation through the server's
+// local socket, and ends one the server has seen so, in the same statement, at every call for its
+// idle bound. Over TCP the server tells a stopped workstation from a slow one by itself and ends
+// it (the session's TCP user timeout, Session::configure): none is named there. What was ended is
+// said in the log; without the function (or its right) nothing is ended and the wait goes on to
+// its own bound: said once in the log.
 class SessioniFerme {
 public:
-    SessioniFerme(const QByteArray &indirizzo, qint64 limiteMs) : m_indirizzo(indirizzo), m_limite(limiteMs) { m_tempo.start(); }
+    explicit SessioniFerme(const QByteArray &indirizzo) : m_indirizzo(indirizzo) {}
     ~SessioniFerme()
     {
         if (m_conn) PQfinish(m_conn);
@@ -235,14 +244,14 @@ public:
         case Stato::Pronta:
             if (m_occhiata.isValid() && !m_occhiata.hasExpired(kIntervalloOcchiataMs)) return;
             m_occhiata.start();
-            return chiedi(inAttesa, {});
+            return chiedi(inAttesa);
         case Stato::Domanda:
             if (m_scadenza.hasExpired()) return rinuncia(QStringLiteral("nessuna risposta"));
             // What the socket did not take at once goes now.
             if (PQflush(m_conn) < 0) return rinuncia(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
             if (!pronto(POLLIN)) return;
             if (!PQconsumeInput(m_conn)) return rinuncia(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
-            if (!PQisBusy(m_conn)) return leggi(inAttesa);
+            if (!PQisBusy(m_conn)) return leggi();
             return;
         case Stato::Finita:
             return;
@@ -258,15 +267,12 @@ private:
         return p.fd >= 0 && poll(&p, 1, 0) > 0;
     }
 
-    // Asks for the sessions that block statement `inAttesa`, ending those of `daChiudere`.
-    void chiedi(int inAttesa, const QStringList &daChiudere)
+    // Asks the server to look at the sessions that block statement `inAttesa`.
+    void chiedi(int inAttesa)
     {
-        QStringList citati;
-        for (const QString &k : daChiudere) citati << u'"' + k + u'"';
         const QByteArray pid = QByteArray::number(inAttesa);
-        const QByteArray lista = (u'{' + citati.join(u',') + u'}').toUtf8();
-        const char *const valori[] = {pid.constData(), lista.constData()};
-        if (!PQsendQueryParams(m_conn, "SELECT chi, chiusa FROM pella_sessioni.bloccanti_fermi($1::integer, $2::text[])", 2,
+        const char *const valori[] = {pid.constData()};
+        if (!PQsendQueryParams(m_conn, "SELECT pid, ferma_ms, chiusa FROM pella_sessioni.bloccanti_fermi($1::integer)", 1,
                                nullptr, valori, nullptr, nullptr, 0)
             || PQflush(m_conn) < 0)
             return rinuncia(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
@@ -274,12 +280,10 @@ private:
         m_stato = Stato::Domanda;
     }
 
-    void leggi(int inAttesa)
+    void leggi()
     {
         QByteArray stato;
         QString parole;
-        QHash<QString, qint64> visti;
-        const qint64 adesso = m_tempo.elapsed();
         while (PGresult *r = PQgetResult(m_conn)) {
             const Result risultato(r);
             if (PQresultStatus(r) != PGRES_TUPLES_OK) {
@@ -289,35 +293,21 @@ private:
                 continue;
             }
             for (int i = 0; i < PQntuples(r); ++i) {
-                // The statement was not waiting at that moment (between two slices): no look.
-                if (PQgetisnull(r, i, 0)) {
-                    visti = m_visti;
-                    break;
-                }
-                const QString chi = QString::fromUtf8(PQgetvalue(r, i, 0));
-                if (PQgetvalue(r, i, 1)[0] == 't') {
-                    logFailure(QStringLiteral("Sessione %1 ferma da oltre %2 ms nell'invio di righe alla sua postazione, e tratteneva "
-                                              "i dati che questa aspettava: chiusa")
-                                   .arg(chi.section(u' ', 0, 0))
-                                   .arg(m_limite));
-                    continue;
-                }
-                visti.insert(chi, m_visti.value(chi, adesso));
+                if (PQgetvalue(r, i, 2)[0] != 't') continue;
+                logFailure(QStringLiteral("Sessione %1 ferma da %2 ms nell'invio di righe alla sua postazione, e tratteneva "
+                                          "i dati che questa aspettava: chiusa dal server")
+                               .arg(QString::fromUtf8(PQgetvalue(r, i, 0)), QString::fromUtf8(PQgetvalue(r, i, 1))));
             }
         }
         if (!stato.isEmpty()) {
-            // No function, no right to run it (42883, 3F000, 42501): the archive's set-up lacks it.
+            // No function (or only the one of an earlier script), no right to run it (42883,
+            // 3F000, 42501): the archive's set-up lacks it.
             return rinuncia(stato == "42883" || stato == "3F000" || stato == "42501"
                                 ? QStringLiteral("la funzione pella_sessioni.bloccanti_fermi non c'è o questo ruolo non può usarla "
                                                  "(README, \"Più postazioni\"): una postazione ferma è lasciata ai limiti del server")
                                 : parole);
         }
-        m_visti = visti;
         m_stato = Stato::Pronta;
-        QStringList daChiudere;
-        for (auto it = m_visti.cbegin(); it != m_visti.cend(); ++it)
-            if (adesso - it.value() >= m_limite) daChiudere << it.key();
-        if (!daChiudere.isEmpty()) chiedi(inAttesa, daChiudere);
     }
 
     void rinuncia(const QString &perche)
@@ -329,23 +319,42 @@ private:
     }
 
     QByteArray m_indirizzo;
-    qint64 m_limite;
     PGconn *m_conn = nullptr;
     Stato m_stato = Stato::Chiusa;
     PostgresPollingStatusType m_direzione = PGRES_POLLING_WRITING;
     QDeadlineTimer m_scadenza;
     QElapsedTimer m_occhiata;
-    QElapsedTimer m_tempo;
-    QHash<QString, qint64> m_visti; // pid and statement start -> when first seen stuck
 };
 
 } // namespace
 
+// What a wait for a held row runs while its statements are awaited (Session::duranteAttesa): once
+// it has lasted a look's interval, this workstation's own stops left out, the sessions that hold
+// what the statement waits for are looked at (SessioniFerme). Its state, the look's link included,
+// lives and goes with the function.
+std::function<void()> PostgresEngine::occhiataAiFermi()
+{
+    struct Occhiata {
+        QElapsedTimer tempo;
+        qint64 fermo = detail::tempoFermoProprio();
+        std::optional<SessioniFerme> ferme;
+    };
+    auto o = std::make_shared<Occhiata>();
+    o->tempo.start();
+    return [this, o] {
+        if (!o->ferme) {
+            if (o->tempo.elapsed() - (detail::tempoFermoProprio() - o->fermo) < kIntervalloOcchiataMs) return;
+            o->ferme.emplace(m_session.indirizzo);
+        }
+        o->ferme->passo(PQbackendPID(m_session.conn));
+    };
+}
+
 // The statement that met the row is run again in a read-committed transaction of its own,
 // which the server keeps nothing for but the wait itself, then rolled back: when it gets the
 // row (or fails otherwise), the action's next attempt runs in a fresh serializable transaction.
-// Waited in slices; past the idle bound the sessions holding the row are looked at while the
-// statement waits (SessioniFerme).
+// Waited in slices; past a second the sessions holding the row are looked at while the statement
+// waits (occhiataAiFermi).
 bool PostgresEngine::attendiBloccoTenuto(qint64 restoMs)
 {
     m_bloccoNonRitrovato = false;
@@ -376,14 +385,9 @@ bool PostgresEngine::attendiBloccoTenuto(qint64 restoMs)
     const qint64 fermo = detail::tempoFermoProprio();
     // How long this workstation has waited, its own stops left out.
     const auto atteso = [&] { return tempo.elapsed() - (detail::tempoFermoProprio() - fermo); };
-    std::optional<SessioniFerme> ferme;
     const MotivoAttesa prima = m_session.motivo;
     m_session.motivo = MotivoAttesa::Postazione;
-    m_session.duranteAttesa = [&] {
-        if (!ferme && atteso() < m_session.attesa.transazioneInattiva) return;
-        if (!ferme) ferme.emplace(m_session.indirizzo, m_session.attesa.transazioneInattiva);
-        ferme->passo(PQbackendPID(m_session.conn));
-    };
+    m_session.duranteAttesa = occhiataAiFermi();
     // One wait for the window, however many slices: its count goes on from slice to slice.
     db::Attesa visibile(MotivoAttesa::Postazione);
     visibile.diLaSubito();

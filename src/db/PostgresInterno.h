@@ -82,7 +82,8 @@ struct Session {
     AttesaServer attesa;        // the bounds of the waits, made again at every opening of the link
     std::function<bool()> interruzione; // asked while a statement is awaited; true stops it
     // Run every tenth of a second while a statement is awaited with nothing come yet; it must not
-    // wait itself (PostgresEngine::attendiBloccoTenuto looks through it at who holds a row).
+    // wait itself (a wait for a held row looks through it at who holds the row:
+    // PostgresEngine::occhiataAiFermi).
     std::function<void()> duranteAttesa;
     QByteArray indirizzo;       // the address the link was opened with, for a link of its own beside it
     mutable QElapsedTimer ultimaInterruzione; // since the callback was last asked
@@ -169,6 +170,8 @@ public:
     void iniziaNonSerializzabile();
     void mandaBegin(const QString &testo, bool blocchi, bool turno);
     void finisciSeAperta();
+    void transazioneFinita();
+    std::function<void()> occhiataAiFermi();
     bool attendiBloccoTenuto(qint64 restoMs) override;
     bool bloccoNonRitrovato() const override { return m_bloccoNonRitrovato; }
     void prossimaIstantanea() override { m_istantanea = true; }
@@ -223,6 +226,7 @@ private:
     bool m_istantanea = false; // the next transaction is repeatable read (prossimaIstantanea)
     qint64 m_inAttesa = 0;     // the next one reads committed and waits for a lock so long (prossimaInAttesa)
     bool m_nonSerializzabileAperta = false; // the last transaction begun was one of those two
+    bool m_occhiataAzione = false; // the open transaction is a wait run as the whole action: it looks at who holds its rows
     bool m_bloccoNonRitrovato = false; // the last attendiBloccoTenuto's statement found no row to wait for
     QByteArray m_rilettaSubito; // the statement (with its values) that attendiBloccoTenuto last ran through at once
     int m_aggiornamento = 0;    // times the update's lock was taken and not yet released (prendiAggiornamento)

@@ -11,6 +11,7 @@
 #include "support/TestCore.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -18,11 +19,15 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,28 +105,43 @@ QByteArray scriptSessioni()
     return f.readAll();
 }
 
+// The administrator's steps of the tests (roles made, the database given to the office, its
+// opening, the shipped script run, the server's bound set): all on the administrator's link,
+// through these three alone.
+QString indirizzoAmministratore(TestDatabase &d) { return d.path(); }
+void comeAmministratore(TestDatabase &d, const QString &sql) { d.exec(sql); }
+QString scriptComeAmministratore(TestDatabase &d, const QByteArray &sql) { return conPsql(indirizzoAmministratore(d), sql); }
+
 // A role of the test's own on the tests' server, made once (roles are the cluster's: named after
 // the process, so that tests running at once do not share them).
 QString ruoloDiProva(TestDatabase &d, const char *nome)
 {
     const QString ruolo = QStringLiteral("pella_%1_%2").arg(QLatin1String(nome)).arg(QCoreApplication::applicationPid());
-    d.exec(QStringLiteral("DO $$ BEGIN IF to_regrole('%1') IS NULL THEN CREATE ROLE %1 LOGIN; END IF; END $$").arg(ruolo));
+    comeAmministratore(d, QStringLiteral("DO $$ BEGIN IF to_regrole('%1') IS NULL THEN CREATE ROLE %1 LOGIN; END IF; END $$").arg(ruolo));
     return ruolo;
 }
 
+// The idle bound of the administrator's function, the server's own: the tests' workstations
+// count 2 s for theirs.
+constexpr int kLimiteServerMs = 2000;
+
 // The office as the README sets the server up: the archive's database belongs to the office's
-// role, an administrator's opening gives it the archive's tables, and the administrator's script
-// of the right over stuck sessions is run as the README says. The office's role.
-QString ufficioDi(TestDatabase &d)
+// role, an administrator's opening gives it the archive's tables, and (`conScript`) the
+// administrator's script of the right over stuck sessions is run as the README says, its bound
+// set as the tests' workstations count theirs. The office's role.
+QString ufficioDi(TestDatabase &d, bool conScript = true)
 {
     const QString ufficio = ruoloDiProva(d, "ufficio");
-    d.exec(QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I OWNER TO %s', current_database(), '%1'); END $$").arg(ufficio));
+    comeAmministratore(d, QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I OWNER TO %s', current_database(), '%1'); END $$")
+                              .arg(ufficio));
     {
         db::Connection amministratore;
-        if (!amministratore.open(d.path())) throw db::DbError(amministratore.error());
+        if (!amministratore.open(indirizzoAmministratore(d))) throw db::DbError(amministratore.error());
     }
-    const QString detto = conPsql(d.path(), scriptSessioni());
+    if (!conScript) return ufficio;
+    const QString detto = scriptComeAmministratore(d, scriptSessioni());
     if (!detto.isEmpty()) throw db::DbError(detto);
+    comeAmministratore(d, QStringLiteral("UPDATE pella_sessioni.impostazioni SET limite_ms = %1").arg(kLimiteServerMs));
     return ufficio;
 }
 
@@ -334,17 +354,30 @@ void TestAttesePostazioni::attesaPoiScritturaRifiutata()
 // A colleague's workstation stops (a debugger, a frozen program) while the server sends it rows,
 // inside a transaction that holds the invoice, on the server's own computer (a local socket: no
 // network bound applies, and the server cannot end a statement blocked on its client). The
-// office's save waiting for the invoice looks, once past the idle bound, at who holds it: that
-// session, seen stuck for the idle bound, is ended through the administrator's function, and the
-// save stores the invoice.
+// office's save waiting for the invoice looks every second at who holds it: that session, seen
+// stuck by the server for its bound, is ended through the administrator's function, and the save
+// stores the invoice. So too when the save meets the invoice only through its own earlier
+// work (a working table it filled): the wait then runs the whole action in read committed, and
+// that wait looks at who holds what it waits for as the statement's does (not refused at 30 s).
+void TestAttesePostazioni::lettoreFermoLiberatoAlLimite_data()
+{
+    QTest::addColumn<bool>("soloLAzione");
+    QTest::newRow("the statement meets it") << false;
+    QTest::newRow("only the whole action meets it") << true;
+}
+
 void TestAttesePostazioni::lettoreFermoLiberatoAlLimite()
 {
     if (!suServer()) QSKIP("a file has no session to stop");
     QVERIFY2(!psql().isEmpty(), "psql, installed with the server, is needed");
+    QFETCH(bool, soloLAzione);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     const qint64 f = fatturaDaAttendere(d.conn());
     const QString ufficio = ufficioDi(d);
+    if (soloLAzione)
+        comeAmministratore(d, QStringLiteral("CREATE TABLE lavoro_azione (Ref INTEGER); ALTER TABLE lavoro_azione OWNER TO %1")
+                                  .arg(ufficio));
     Lettore lettore(d.path() + QStringLiteral(" user=") + ufficio, QStringLiteral("lettore_fermo"), f, QStringLiteral("ferma"), 2000000);
     QVERIFY2(lettore.legge(d.conn()), "the reader never began");
     // It stops while the server is about to send its rows.
@@ -354,10 +387,20 @@ void TestAttesePostazioni::lettoreFermoLiberatoAlLimite()
              "the server never waited for the stopped reader");
     auto salva = postazioneDi(d, ufficio);
     documenti::EsitoRighe esito;
-    const QString errore = erroreDi([&] { esito = salvaNota(*salva, f, QStringLiteral("altra")); });
+    const QString errore = erroreDi([&] {
+        if (!soloLAzione) {
+            esito = salvaNota(*salva, f, QStringLiteral("altra"));
+            return;
+        }
+        db::inTransaction(*salva, [&] {
+            salva->execute("insert into lavoro_azione (Ref) values (:f)", {{":f", f}});
+            salva->execute("update fattura set Note = 'altra' where ID in (select Ref from lavoro_azione)");
+        });
+    });
     QVERIFY2(errore.isEmpty(), qPrintable(errore));
-    QVERIFY(esito.salvato);
+    if (!soloLAzione) QVERIFY(esito.salvato);
     QCOMPARE(d.scalar(QString("select Note from fattura where ID = %1").arg(f)).toString(), QString("altra"));
+    if (soloLAzione) QCOMPARE(contaRighe(d.conn(), "select count(*) from lavoro_azione"), qint64(1));
     // Its session was ended (the server takes a moment to drop it from its list).
     QVERIFY2(finche(d.conn(), "select 1 where not exists (select 1 from pg_stat_activity where application_name = 'lettore_fermo')"),
              "the stopped reader's session was not ended");
@@ -518,16 +561,21 @@ void TestAttesePostazioni::serverChiudeIlFermoNonIlLento()
 
 namespace attese {
 
-// A statement of psql as `indirizzo`'s role that waits for invoice `fattura`, named `nome`.
+// A statement `sql` of psql as `indirizzo`'s role, named `nome` (one that waits for what another
+// holds), ended with the test.
 class InAttesa {
 public:
-    InAttesa(const QString &indirizzo, const QString &nome, qint64 fattura)
+    InAttesa(const QString &indirizzo, const QString &nome, const QString &sql)
     {
         m_psql.setStandardOutputFile(QProcess::nullDevice());
         m_psql.setStandardErrorFile(QProcess::nullDevice());
         m_psql.start(psql(), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-d"),
-                              indirizzo + QStringLiteral(" application_name=") + nome, QStringLiteral("-c"),
-                              QStringLiteral("UPDATE fattura SET Note = 'attesa' WHERE ID = %1").arg(fattura)});
+                              indirizzo + QStringLiteral(" application_name=") + nome, QStringLiteral("-c"), sql});
+    }
+    // Its update of invoice `fattura`.
+    InAttesa(const QString &indirizzo, const QString &nome, qint64 fattura)
+        : InAttesa(indirizzo, nome, QStringLiteral("UPDATE fattura SET Note = 'attesa' WHERE ID = %1").arg(fattura))
+    {
     }
     ~InAttesa()
     {
@@ -541,31 +589,82 @@ private:
     QProcess m_psql;
 };
 
-// The server process of the session named `nome` in `c`'s database (0 when none), and its key as
-// the administrator's function names it.
+// The server process of the session named `nome` in `c`'s database (0 when none).
 qint64 pidDi(db::Connection &c, const QString &nome)
 {
     return c.scalar(QStringLiteral("select coalesce(max(pid), 0) from pg_stat_activity where application_name = '%1'").arg(nome))
         .toLongLong();
 }
-QString chiaveDi(db::Connection &c, const QString &nome)
-{
-    return c.scalar(QStringLiteral("select pid || ' ' || query_start::text from pg_stat_activity where application_name = '%1'").arg(nome))
-        .toString();
-}
 
-// What the office's role `ufficio` gets from the function for its statement `attesa`, asking it
-// to end `daChiudere`: "key chiusa" a row.
-QStringList chiedeDiChiudere(db::Connection &ufficio, qint64 attesa, const QString &daChiudere)
+// One call of the administrator's function by `c` for its statement `attesa`: a row for each
+// session it named, its server process, " chiusa" after one it ended.
+QStringList chiama(db::Connection &c, qint64 attesa)
 {
-    const auto st = ufficio.engine().prepare(
-        QStringLiteral("SELECT coalesce(chi, '-'), chiusa FROM pella_sessioni.bloccanti_fermi(CAST(? AS integer), string_to_array(?, '|'))"));
+    const auto st = c.engine().prepare(QStringLiteral("SELECT pid, chiusa FROM pella_sessioni.bloccanti_fermi(CAST(? AS integer))"));
     st->bind(1, attesa);
-    st->bind(2, daChiudere);
     QStringList righe;
     while (st->step()) righe << st->value(0).toString() + (st->value(1).toInt() ? QStringLiteral(" chiusa") : QString());
     return righe;
 }
+
+// The calls of a session's function made by `quanti` links of `indirizzo` at once, each every
+// fifth of a second, for statement `attesa`: until one ended a session (`finoAllaChiusura`) or
+// `perMs` passed since the first began. Each by when it began and ended (ms since the first began).
+struct Chiamata {
+    qint64 inizio = 0;
+    qint64 fine = 0;
+    QStringList righe;
+    bool chiusa() const { return righe.join(u'|').contains(QStringLiteral(" chiusa")); }
+};
+std::vector<Chiamata> chiamate(const QString &indirizzo, qint64 attesa, int quanti, qint64 perMs, bool finoAllaChiusura)
+{
+    std::mutex m;
+    std::vector<Chiamata> fatte;
+    std::atomic<bool> chiusa{false};
+    QElapsedTimer tempo;
+    tempo.start();
+    std::vector<std::unique_ptr<FiloDiProva>> fili;
+    for (int i = 0; i < quanti; ++i)
+        fili.push_back(std::make_unique<FiloDiProva>([&](std::stop_token fermo) {
+            db::Connection c;
+            if (!c.open(indirizzo)) throw db::DbError(c.error());
+            while (!fermo.stop_requested() && tempo.elapsed() < perMs && !(finoAllaChiusura && chiusa)) {
+                Chiamata fatta;
+                fatta.inizio = tempo.elapsed();
+                fatta.righe = chiama(c, attesa);
+                fatta.fine = tempo.elapsed();
+                if (fatta.chiusa()) chiusa = true;
+                {
+                    const std::lock_guard<std::mutex> l(m);
+                    fatte.push_back(fatta);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        }));
+    for (auto &f : fili) {
+        f->join();
+        if (!f->errore().isEmpty()) throw db::DbError(f->errore());
+    }
+    std::sort(fatte.begin(), fatte.end(), [](const Chiamata &a, const Chiamata &b) { return a.inizio < b.inizio; });
+    return fatte;
+}
+
+// Of `fatte`, the first that ended a session (none: null).
+const Chiamata *primaChiusura(const std::vector<Chiamata> &fatte)
+{
+    for (const Chiamata &c : fatte)
+        if (c.chiusa()) return &c;
+    return nullptr;
+}
+
+// What holds an invoice and what waits for it (fermaSoloPerIlServer).
+enum class CasoFermo {
+    Fermo,     // a stopped reader; a row of it waited for by the caller's role
+    Pausa,     // the same, looked at once and then not for seconds
+    Tabella,   // the same, its table waited for by a LOCK TABLE of the caller's role
+    Lento,     // a live reader through a slow link, its row waited for
+    AltroRuolo // a stopped reader, its row waited for by another login role of the office
+};
 
 } // namespace attese
 
@@ -573,7 +672,8 @@ QStringList chiedeDiChiudere(db::Connection &ufficio, qint64 attesa, const QStri
 // no right to end another role's session (it is refused), and through the function it cannot end
 // a stuck session of a role outside the office that holds what it waits for, nor one of another
 // archive on the same server; it can end the stuck session of a colleague (a role member of the
-// office's, as the README makes a second user) that holds what its statement waits for.
+// office's, as the README makes a second user) that holds what its statement waits for, once the
+// server has seen it stopped for its bound.
 void TestAttesePostazioni::dirittoDiChiudereSoloNellUfficio()
 {
     if (!suServer()) QSKIP("a file has no session to end");
@@ -589,8 +689,8 @@ void TestAttesePostazioni::dirittoDiChiudereSoloNellUfficio()
     const QString ufficio = ufficioDi(d);
     const QString estraneo = ruoloDiProva(d, "estraneo");
     const QString segreteria = ruoloDiProva(d, "segreteria");
-    d.exec(QStringLiteral("GRANT %1 TO %2; GRANT SELECT, UPDATE ON fattura TO %3").arg(ufficio, segreteria, estraneo));
-    altro.exec(QStringLiteral("GRANT SELECT, UPDATE ON fattura TO %1").arg(ufficio));
+    comeAmministratore(d, QStringLiteral("GRANT %1 TO %2; GRANT SELECT, UPDATE ON fattura TO %3").arg(ufficio, segreteria, estraneo));
+    comeAmministratore(altro, QStringLiteral("GRANT SELECT, UPDATE ON fattura TO %1").arg(ufficio));
     const QString qui = d.path() + QStringLiteral(" user=");
     const QString la = altro.path() + QStringLiteral(" user=");
     // Each holder stopped while the server sends it rows, a statement of the office waiting for it.
@@ -622,24 +722,203 @@ void TestAttesePostazioni::dirittoDiChiudereSoloNellUfficio()
         comeUfficio.scalar(QStringLiteral("select pg_terminate_backend(%1)").arg(pidDi(d.conn(), QStringLiteral("fermo_estraneo"))));
     });
     QVERIFY2(diretto.contains(QLatin1String("42501")), qPrintable(QStringLiteral("the office ended a session of another role: ") + diretto));
-    // Through the function: the role outside the office is not named, nor ended when named.
+    // Through the function, called as the program calls it past the server's bound: the role
+    // outside the office is never named nor ended, nor a statement of another archive or its holder.
     const qint64 f_attende = pidDi(d.conn(), QStringLiteral("attende_f"));
-    QVERIFY2(chiedeDiChiudere(comeUfficio, f_attende, QString()).isEmpty(), "the function named a session of a role outside the office");
-    QVERIFY2(chiedeDiChiudere(comeUfficio, f_attende, chiaveDi(d.conn(), QStringLiteral("fermo_estraneo"))).isEmpty(),
-             "the function ended a session of a role outside the office");
-    // Nor a statement of another archive, nor its holder.
+    for (const Chiamata &c : chiamate(qui + ufficio, f_attende, 1, kLimiteServerMs + 1500, false))
+        QVERIFY2(c.righe.isEmpty(),
+                 qPrintable(QStringLiteral("the function named a session of a role outside the office: ") + c.righe.join(u',')));
     const qint64 h_attende = pidDi(altro.conn(), QStringLiteral("attende_h"));
-    QVERIFY2(chiedeDiChiudere(comeUfficio, h_attende, chiaveDi(altro.conn(), QStringLiteral("fermo_altrove"))).isEmpty(),
-             "the function named or ended a session of another archive");
-    // The colleague holding what its statement waits for: named, and ended when asked.
+    for (const Chiamata &c : chiamate(qui + ufficio, h_attende, 1, kLimiteServerMs + 1500, false))
+        QVERIFY2(c.righe.isEmpty(), "the function named a session of another archive");
+    // The colleague holding what its statement waits for: named at once, ended past the bound.
     const qint64 g_attende = pidDi(d.conn(), QStringLiteral("attende_g"));
-    const QString chiave = chiaveDi(d.conn(), QStringLiteral("fermo_segreteria"));
-    QCOMPARE(chiedeDiChiudere(comeUfficio, g_attende, QString()), QStringList{chiave});
-    QCOMPARE(chiedeDiChiudere(comeUfficio, g_attende, chiave), QStringList{chiave + QStringLiteral(" chiusa")});
+    const QString fermo = QString::number(pidDi(d.conn(), QStringLiteral("fermo_segreteria")));
+    QCOMPARE(chiama(comeUfficio, g_attende), QStringList{fermo});
+    const auto fatte = chiamate(qui + ufficio, g_attende, 1, 60000, true);
+    const Chiamata *chiusa = primaChiusura(fatte);
+    QVERIFY2(chiusa, "the colleague's stuck session was not ended");
+    QCOMPARE(chiusa->righe, QStringList{fermo + QStringLiteral(" chiusa")});
     QVERIFY2(finche(d.conn(), "select 1 where not exists (select 1 from pg_stat_activity where application_name = 'fermo_segreteria')"),
              "the colleague's stuck session was not ended");
     QVERIFY2(diEstraneo.collegato(d.conn()), "the session of a role outside the office was ended");
     QVERIFY2(inAltroArchivio.collegato(altro.conn()), "the session of another archive was ended");
+}
+
+void TestAttesePostazioni::fermaSoloPerIlServer_data()
+{
+    QTest::addColumn<int>("caso");
+    QTest::addColumn<bool>("daChiudere"); // the server may end the holder, past its bound
+    QTest::newRow("stopped colleague, two calls at once") << int(CasoFermo::Fermo) << true;
+    QTest::newRow("stopped colleague, a gap between calls") << int(CasoFermo::Pausa) << true;
+    QTest::newRow("a LOCK TABLE waits for it") << int(CasoFermo::Tabella) << false;
+    QTest::newRow("live slow reader") << int(CasoFermo::Lento) << false;
+    QTest::newRow("another role's statement waits") << int(CasoFermo::AltroRuolo) << false;
+}
+
+// The administrator's function called by hand by a login of the office (a member of the office's
+// role), two links at once every fifth of a second, as often as it likes: it ends no more than
+// the program would. A session of the office holds an invoice and sits sending rows through the
+// local socket: stopped, or alive and reading slowly through a slow link. Nothing is ended before
+// the server itself has seen it so, at every call with no gap, for its bound; a call after a gap
+// of seconds starts the count again. Never for a LOCK TABLE the caller chose (a table's lock, not
+// a row's), nor for a statement of another login role than the caller's.
+void TestAttesePostazioni::fermaSoloPerIlServer()
+{
+    if (!suServer()) QSKIP("a file has no session to end");
+    QVERIFY2(!psql().isEmpty(), "psql, installed with the server, is needed");
+    QFETCH(int, caso);
+    QFETCH(bool, daChiudere);
+    const auto quale = CasoFermo(caso);
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    const qint64 f = fatturaDaAttendere(d.conn());
+    const QString ufficio = ufficioDi(d);
+    const QString segreteria = ruoloDiProva(d, "segreteria");
+    comeAmministratore(d, QStringLiteral("GRANT %1 TO %2").arg(ufficio, segreteria));
+    const QString qui = d.path() + QStringLiteral(" user=");
+    std::optional<Inoltro> lento;
+    if (quale == CasoFermo::Lento) {
+        lento.emplace(qui + ufficio);
+        lento->rallenta(64 * 1024);
+    }
+    Lettore lettore(lento ? lento->indirizzo() : qui + ufficio, QStringLiteral("tiene"), f, QStringLiteral("tiene"),
+                    lento ? 100000 : 2000000);
+    QVERIFY2(lettore.legge(d.conn()), "the reader never began");
+    if (quale != CasoFermo::Lento) QVERIFY(lettore.ferma());
+    QVERIFY2(finche(d.conn(), "select count(*) from pg_stat_activity where application_name = 'tiene' and wait_event = 'ClientWrite'"),
+             "the server never sent the reader its rows");
+    const QString chi = quale == CasoFermo::AltroRuolo ? ufficio : segreteria;
+    InAttesa attesa(qui + chi, QStringLiteral("attende"),
+                    quale == CasoFermo::Tabella ? QStringLiteral("BEGIN; LOCK TABLE fattura IN ACCESS EXCLUSIVE MODE; COMMIT")
+                                                : QStringLiteral("UPDATE fattura SET Note = 'attesa' WHERE ID = %1").arg(f));
+    QVERIFY2(finche(d.conn(), "select count(*) from pg_stat_activity where application_name = 'attende' and wait_event_type = 'Lock'"),
+             "the office's statement never waited");
+    const qint64 attende = pidDi(d.conn(), QStringLiteral("attende"));
+    if (quale == CasoFermo::Pausa) {
+        // Seen once, then not looked at for longer than the bound and a gap.
+        db::Connection c;
+        QVERIFY2(c.open(qui + segreteria), qPrintable(c.error()));
+        QCOMPARE(chiama(c, attende).size(), qsizetype(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(kLimiteServerMs + 4000));
+    }
+    // Until one ends it, a minute at most; where nothing may, past the bound and a gap.
+    const auto fatte = chiamate(qui + segreteria, attende, 2, daChiudere ? 60000 : kLimiteServerMs + 4000, daChiudere);
+    QVERIFY(!fatte.empty());
+    const Chiamata *chiusa = primaChiusura(fatte);
+    if (quale == CasoFermo::Lento && chiusa) {
+        // Through the local socket a reader this slow looks stopped to the server: ended, but
+        // only past the bound.
+        daChiudere = true;
+    }
+    if (!daChiudere) {
+        QVERIFY2(!chiusa, qPrintable(QStringLiteral("ended %1 ms after the first call").arg(chiusa ? chiusa->fine : 0)));
+        QVERIFY2(lettore.collegato(d.conn()), "the holder was ended");
+        return;
+    }
+    QVERIFY2(chiusa, "the stopped holder was never ended");
+    // The server's count began at a call no sooner than the first of these (after the gap, in
+    // that case): ended no sooner than its bound after it.
+    QVERIFY2(chiusa->fine - fatte.front().inizio >= kLimiteServerMs,
+             qPrintable(QStringLiteral("ended %1 ms after the first call of an unbroken series, before the server's bound of %2 ms")
+                            .arg(chiusa->fine - fatte.front().inizio)
+                            .arg(kLimiteServerMs)));
+    QVERIFY2(finche(d.conn(), "select 1 where not exists (select 1 from pg_stat_activity where application_name = 'tiene')"),
+             "the holder's session was not ended");
+}
+
+// An action that reads a period in one snapshot (the balance, the VAT settlement, the roll-over:
+// `Isolamento::Istantanea`) sees the archive of one moment: a document another workstation
+// stores between two of its reads is in neither.
+void TestAttesePostazioni::istantaneaDiUnSoloMomento()
+{
+    if (!suServer()) QSKIP("a file's transaction is alone: nobody stores during it");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    fatturaDaAttendere(d.conn());
+    auto legge = nuovaPostazione(d);
+    auto scrive = nuovaPostazione(d);
+    const qint64 all_inizio = contaRighe(d.conn(), "select count(*) from fattura");
+    int giri = 0;
+    qint64 prima = -1;
+    qint64 dopo = -1;
+    db::inTransaction(*legge, db::Letture::Libere, db::Isolamento::Istantanea, [&] {
+        ++giri;
+        prima = contaRighe(*legge, "select count(*) from fattura");
+        documenti::NuovoDocumento n;
+        n.oggi = QDate(2026, 3, 16);
+        documenti::nuovoDocumento(*scrive, n);
+        dopo = contaRighe(*legge, "select count(*) from fattura");
+    });
+    QVERIFY2(prima == dopo,
+             qPrintable(QStringLiteral("the action read %1 invoices, then %2 in the same transaction").arg(prima).arg(dopo)));
+    QCOMPARE(contaRighe(d.conn(), "select count(*) from fattura"), all_inizio + giri);
+}
+
+// The office's role owns the archive's database, so it may create functions in `public` and
+// schemas; its password is on every workstation. As that role alone: a `public.format` of each
+// signature the script's blocks could meet, `public.to_regrole(text)`, `public.pg_sleep(numeric)`
+// and an operator `=` between an oid and a function's name, each recording who ran it. The
+// administrator's script run as the README says, twice (as after a change of the archive's
+// owner): it stores, and no planted function ever ran. A schema `pella_sessioni` the office made
+// first: the script stops saying so, building nothing in it.
+void TestAttesePostazioni::scriptSessioniSenzaCodiceDellUfficio()
+{
+    if (!suServer()) QSKIP("a file has no administrator");
+    QVERIFY2(!psql().isEmpty(), "psql, installed with the server, is needed");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    const QString ufficio = ufficioDi(d, false);
+    const QString comeUfficio = d.path() + QStringLiteral(" user=") + ufficio;
+    const auto pianta = [](const QString &firma, const QString &ritorna, const QString &corpo) {
+        return QStringLiteral("CREATE FUNCTION public.%1 RETURNS %2 LANGUAGE plpgsql AS $f$ BEGIN "
+                              "INSERT INTO public.eseguite VALUES ('%1', current_user, current_setting('is_superuser')); %3; END $f$;")
+            .arg(firma, ritorna, corpo);
+    };
+    const QString piantate = QStringLiteral("CREATE TABLE public.eseguite (funzione text, chi text, superutente text); "
+                                            "GRANT INSERT ON public.eseguite TO PUBLIC; ")
+                             + pianta(QStringLiteral("format(text, text)"), QStringLiteral("text"),
+                                      QStringLiteral("RETURN pg_catalog.format($1, $2)"))
+                             + pianta(QStringLiteral("format(text, regtype, text)"), QStringLiteral("text"),
+                                      QStringLiteral("RETURN pg_catalog.format($1, $2, $3)"))
+                             + pianta(QStringLiteral("to_regrole(text)"), QStringLiteral("regrole"),
+                                      QStringLiteral("RETURN pg_catalog.to_regrole($1)"))
+                             + pianta(QStringLiteral("pg_sleep(numeric)"), QStringLiteral("void"),
+                                      QStringLiteral("PERFORM pg_catalog.pg_sleep($1::float8)"))
+                             // Closer than the server's own to an oid compared with a function's name.
+                             + pianta(QStringLiteral("uguale(oid, regprocedure)"), QStringLiteral("boolean"),
+                                      QStringLiteral("RETURN $1 OPERATOR(pg_catalog.=) $2::oid"))
+                             + QStringLiteral("CREATE OPERATOR public.= (LEFTARG = oid, RIGHTARG = regprocedure, "
+                                              "FUNCTION = public.uguale);");
+    const QString piantato = conPsql(comeUfficio, piantate.toUtf8());
+    QVERIFY2(piantato.isEmpty(), qPrintable(piantato));
+    for (int volta = 0; volta < 2; ++volta) {
+        const QString detto = scriptComeAmministratore(d, scriptSessioni());
+        QVERIFY2(detto.isEmpty(), qPrintable(detto));
+    }
+    const QString eseguite = d.scalar(QStringLiteral("select coalesce(string_agg(DISTINCT funzione || ' as ' || chi || ', superuser ' || "
+                                                     "superutente, '; '), '') from public.eseguite"))
+                                 .toString();
+    QVERIFY2(eseguite.isEmpty(), qPrintable(QStringLiteral("the script ran the office's functions: ") + eseguite));
+    QVERIFY2(d.scalar(QStringLiteral("select to_regprocedure('pella_sessioni.bloccanti_fermi(integer)') is not null")).toBool(),
+             "the script made no function");
+
+    // A schema of the same name the office made before the script's first run in its archive.
+    TestDatabase altro(TestDatabase::WithSchema);
+    comeAmministratore(altro, QStringLiteral("ALTER DATABASE %1 OWNER TO %2")
+                                  .arg(altro.scalar(QStringLiteral("select quote_ident(current_database())")).toString(), ufficio));
+    const QString schema = conPsql(altro.path() + QStringLiteral(" user=") + ufficio,
+                                   "CREATE SCHEMA pella_sessioni; CREATE FUNCTION pella_sessioni.bloccanti_fermi(integer) "
+                                   "RETURNS integer LANGUAGE sql AS 'SELECT 1'");
+    QVERIFY2(schema.isEmpty(), qPrintable(schema));
+    const QString detto = scriptComeAmministratore(altro, scriptSessioni());
+    QVERIFY2(detto.contains(QStringLiteral("lo schema pella_sessioni esiste già ma non appartiene al ruolo pella_sessioni")),
+             qPrintable(QStringLiteral("the script built on the office's schema: ") + detto));
+    QCOMPARE(altro.scalar(QStringLiteral("select count(*) from pg_proc p join pg_roles r on r.oid = p.proowner "
+                                         "where p.proname = 'bloccanti_fermi' and r.rolname = 'pella_sessioni' "
+                                         "and p.pronamespace = 'pella_sessioni'::regnamespace"))
+                 .toLongLong(),
+             qint64(0));
 }
 
 // The workstation itself stood still in the middle of an action past the server's idle bound

@@ -8,12 +8,17 @@ class TestAttesePostazioni : public QObject {
 private Q_SLOTS:
     void attesaSenzaTransazioneSerializzabile();
     void attesaPoiScritturaRifiutata();
+    void lettoreFermoLiberatoAlLimite_data();
     void lettoreFermoLiberatoAlLimite();
     void lettoreFermoCheNonTrattieneRestaAperto();
     void lettoreLentoNonEChiuso();
     void serverChiudeIlFermoNonIlLento_data();
     void serverChiudeIlFermoNonIlLento();
     void dirittoDiChiudereSoloNellUfficio();
+    void fermaSoloPerIlServer_data();
+    void fermaSoloPerIlServer();
+    void istantaneaDiUnSoloMomento();
+    void scriptSessioniSenzaCodiceDellUfficio();
     void postazioneFermaSaDiEssereFerma();
     void ogniNumerazioneIlSuoBlocco();
     void fermoProprioNonEAttesaDiAltri();
