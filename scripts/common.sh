@@ -113,7 +113,8 @@ pella_build() {
 # A throw-away PostgreSQL cluster for the tests: its own folder, a free local port, its unix
 # socket in that folder, no password (trust, reachable only through the socket). Sets PELLA_PG
 # to the address the program's links use, as the office's role `pella_ufficio` (no administrator:
-# the program refuses to work as one; it may create databases, which are then its own), and
+# the program refuses to work as one; it may create databases, which are then its own, and read
+# every session's state, as the tests watch the other workstations' sessions), and
 # PELLA_PG_AMMINISTRATORE to the cluster's administrator's; pella_pg_stop removes it. initdb
 # refuses to run as root: as root the cluster belongs to the postgres user the Debian package
 # creates.
@@ -136,7 +137,8 @@ pella_pg_start() {
     -o "-p $port -k $PELLA_PG_DIR -c listen_addresses='' -c fsync=off -c max_connections=200" start >/dev/null \
     || { cat "$PELLA_PG_DIR/server.log"; return 1; }
   "${as[@]}" "$bin/psql" -X -q -h "$PELLA_PG_DIR" -p "$port" -U "$user" -d postgres -v ON_ERROR_STOP=1 \
-    -c "CREATE ROLE pella_ufficio LOGIN CREATEDB" -c "ALTER DATABASE postgres OWNER TO pella_ufficio" >/dev/null || return 1
+    -c "CREATE ROLE pella_ufficio LOGIN CREATEDB" -c "GRANT pg_read_all_stats TO pella_ufficio" \
+    -c "ALTER DATABASE postgres OWNER TO pella_ufficio" >/dev/null || return 1
   export PELLA_PG_AMMINISTRATORE="host=$PELLA_PG_DIR port=$port user=$user dbname=postgres"
   export PELLA_PG="host=$PELLA_PG_DIR port=$port user=pella_ufficio dbname=postgres"
 }

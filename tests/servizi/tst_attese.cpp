@@ -108,8 +108,8 @@ QByteArray scriptSessioni()
 // The administrator's steps of the tests (roles made, the database given to the office, its
 // opening, the shipped script run, the server's bound set): all on the administrator's link,
 // through these three alone.
-QString indirizzoAmministratore(TestDatabase &d) { return d.path(); }
-void comeAmministratore(TestDatabase &d, const QString &sql) { d.exec(sql); }
+QString indirizzoAmministratore(TestDatabase &d) { return d.percorsoAmministratore(); }
+void comeAmministratore(TestDatabase &d, const QString &sql) { d.amministra(sql); }
 QString scriptComeAmministratore(TestDatabase &d, const QByteArray &sql) { return conPsql(indirizzoAmministratore(d), sql); }
 
 // A role of the test's own on the tests' server, made once (roles are the cluster's: named after
@@ -126,7 +126,8 @@ QString ruoloDiProva(TestDatabase &d, const char *nome)
 constexpr int kLimiteServerMs = 2000;
 
 // The office as the README sets the server up: the archive's database belongs to the office's
-// role, an administrator's opening gives it the archive's tables, and (`conScript`) the
+// role, an administrator's opening gives it the archive's tables (and goes no further: the
+// program does not work as an administrator), and (`conScript`) the
 // administrator's script of the right over stuck sessions is run as the README says, its bound
 // set as the tests' workstations count theirs. The office's role.
 QString ufficioDi(TestDatabase &d, bool conScript = true)
@@ -134,9 +135,11 @@ QString ufficioDi(TestDatabase &d, bool conScript = true)
     const QString ufficio = ruoloDiProva(d, "ufficio");
     comeAmministratore(d, QStringLiteral("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I OWNER TO %s', current_database(), '%1'); END $$")
                               .arg(ufficio));
+    // The fixture's own link, as a second person of the office is: a member of its role.
+    comeAmministratore(d, QStringLiteral("GRANT %1 TO %2").arg(ufficio, ruoloDelleProve()));
     {
         db::Connection amministratore;
-        if (!amministratore.open(indirizzoAmministratore(d))) throw db::DbError(amministratore.error());
+        if (amministratore.open(indirizzoAmministratore(d))) throw db::DbError(QStringLiteral("the program worked as an administrator"));
     }
     if (!conScript) return ufficio;
     const QString detto = scriptComeAmministratore(d, scriptSessioni());
@@ -489,16 +492,15 @@ void TestAttesePostazioni::serverChiudeIlFermoNonIlLento()
     CoreSeams seams;
     ServerProprio server(true);
     {
-        db::Connection amministratore;
-        QVERIFY2(amministratore.open(server.indirizzo()), qPrintable(amministratore.error()));
-        amministratore.executeNative(QStringLiteral("CREATE ROLE ufficio LOGIN"));
-        amministratore.executeNative(QStringLiteral("CREATE DATABASE archivio OWNER ufficio"));
+        LinkAmministratore amministratore(server.indirizzoAmministratore());
+        amministratore.esegui(QStringLiteral("CREATE ROLE ufficio LOGIN"));
+        amministratore.esegui(QStringLiteral("CREATE DATABASE archivio OWNER ufficio"));
     }
-    const QString detto = conPsql(server.indirizzo(QStringLiteral("archivio")), scriptSessioni());
+    const QString detto = conPsql(server.indirizzoAmministratore(QStringLiteral("archivio")), scriptSessioni());
     QVERIFY2(detto.isEmpty(), qPrintable(detto));
     const QString comeUfficio = server.indirizzo(QStringLiteral("archivio")) + QStringLiteral(" user=ufficio");
     db::Connection osserva;
-    QVERIFY2(osserva.open(server.indirizzo(QStringLiteral("archivio"))), qPrintable(osserva.error()));
+    QVERIFY2(osserva.open(comeUfficio), qPrintable(osserva.error()));
     {
         db::Connection c;
         QVERIFY2(c.open(comeUfficio), qPrintable(c.error()));
