@@ -8,6 +8,7 @@
 #include <charconv>
 #include <string>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace common {
@@ -16,16 +17,26 @@ namespace {
 
 using i128 = __int128;
 
-// 10^n for n from 0 to 38.
-i128 potenza10(int n)
+// 10^n for n from 0 to 38, made by the compiler: no guard of a static to pass at each call.
+constexpr std::array<i128, 39> kPotenze10 = [] {
+    std::array<i128, 39> t{};
+    t[0] = 1;
+    for (size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+    return t;
+}();
+
+i128 potenza10(int n) { return kPotenze10[size_t(n)]; }
+
+// a * b in `r`, false when it does not fit. Two factors of 64 bits (the amounts met every day, the
+// powers of ten up to 10^18) fit whatever they are: one multiplication, where the general check
+// is a long sequence of them on some compilers.
+bool moltiplica(i128 a, i128 b, i128 *r)
 {
-    static const auto tabella = [] {
-        std::array<i128, 39> t{};
-        t[0] = 1;
-        for (size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
-        return t;
-    }();
-    return tabella[size_t(n)];
+    if (a == i128(std::int64_t(a)) && b == i128(std::int64_t(b))) {
+        *r = i128(std::int64_t(a)) * std::int64_t(b);
+        return true;
+    }
+    return !__builtin_mul_overflow(a, b, r);
 }
 
 i128 valoreAssoluto(i128 v) { return v < 0 ? -v : v; }
@@ -267,7 +278,7 @@ Decimale &Decimale::operator+=(const Decimale &b)
     for (;;) {
         const int scala = std::max(m_s, a.m_s);
         i128 x, y, somma;
-        if (!__builtin_mul_overflow(m_m, potenza10(scala - m_s), &x) && !__builtin_mul_overflow(a.m_m, potenza10(scala - a.m_s), &y)
+        if (moltiplica(m_m, potenza10(scala - m_s), &x) && moltiplica(a.m_m, potenza10(scala - a.m_s), &y)
             && !__builtin_add_overflow(x, y, &somma)) {
             m_m = somma;
             m_s = scala;
@@ -286,7 +297,7 @@ Decimale &Decimale::operator*=(const Decimale &b)
     Decimale a = b;
     for (;;) {
         i128 p;
-        if (!__builtin_mul_overflow(m_m, a.m_m, &p)) {
+        if (moltiplica(m_m, a.m_m, &p)) {
             m_m = p;
             m_s += a.m_s;
             if (m_s > ScalaMassima) riduciScala(ScalaMassima);
@@ -314,7 +325,7 @@ Decimale Decimale::dividi(const Decimale &a, const Decimale &b, int decimali)
     for (int n = decimali; n >= 0; --n) {
         const int e = n + b.m_s - a.m_s;
         i128 num = a.m_m, den = b.m_m;
-        if (e >= 0 ? (e > 38 || __builtin_mul_overflow(num, potenza10(e), &num)) : (-e > 38 || __builtin_mul_overflow(den, potenza10(-e), &den)))
+        if (e >= 0 ? (e > 38 || !moltiplica(num, potenza10(e), &num)) : (-e > 38 || !moltiplica(den, potenza10(-e), &den)))
             continue; // too many decimals asked for this magnitude: fewer
         Decimale q;
         q.m_m = divisioneArrotondata(num, den);

@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "Engine.h"
 #include "PostgresInterno.h"
+#include "PrimoCollegamento.h"
 #include "Transaction.h"
 #include "ViaggiServer.h"
 
@@ -678,10 +679,7 @@ bool PostgresEngine::open(const QString &address, QString *error)
             ? QStringLiteral("Il server dell'archivio ha accettato il collegamento ma non ha risposto entro %1 secondi: "
                              "controllare che il server sia in funzione e non bloccato, poi riprovare.")
                   .arg(attesaCollegamentoS(c))
-            : serverPieno(c) ? messaggioServerPieno() : QStringLiteral(
-            "Impossibile collegarsi al server dell'archivio: controllare l'indirizzo, il nome dell'archivio e "
-            "l'utente, la rete e che il server sia acceso. La password è quella del file ~/.pgpass (una riga "
-            "server:porta:database:utente:password), che deve essere leggibile solo dal suo proprietario: chmod 600 ~/.pgpass.");
+            : serverPieno(c) ? messaggioServerPieno() : messaggioPrimoCollegamento(c, address);
         logFailure(message + QStringLiteral(" (") + senzaPassword(QString::fromUtf8(PQerrorMessage(c)).trimmed(), address) + u')');
         if (error) *error = message;
         PQfinish(c);

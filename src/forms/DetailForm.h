@@ -34,7 +34,9 @@
 // shown, unlike a check's message) is followed by "Abbandonare le modifiche non salvate?": "Sì"
 // drops what was typed, reads the row again and closes, writing nothing (`salvaPerUscire`), so
 // no refusal holds the user; a row "Aggiungi" stored and never saved is removed then, as by
-// "Annulla" (`togliAggiuntaAbbandonata`). `EditingHelper` marks the record modified.
+// "Annulla" (`togliAggiuntaAbbandonata`). A save whose wait the user ended with the note's
+// "Annulla" is no refusal: told once as information, the detail stays open with what was typed.
+// `EditingHelper` marks the record modified.
 #pragma once
 // The detail half of the list-and-detail family: data-aware fields over the current row of the
 // list's shared query, a required-field check, "Indietro" that saves what was modified,

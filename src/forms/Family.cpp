@@ -16,6 +16,7 @@ bool chiedi(QWidget *parent, const QString &domanda)
 
 void avvisa(QWidget *parent, const QString &messaggio, const QString &caption)
 {
+    if (ui::annullamentoRichiesto(messaggio, parent)) return;
     ui::Dialogs::instance().message(parent, messaggio, caption, QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok);
 }
 

@@ -17,7 +17,8 @@ inline const QString kErrore = QStringLiteral("Messaggio di errore");
 
 // A Yes/No question without icon, as the family asks its confirmations.
 bool chiedi(QWidget *parent, const QString &domanda);
-// A message with an OK button and no icon.
+// A message with an OK button and no icon (a wait the user ended with "Annulla": told as
+// `ui::showError` tells it).
 void avvisa(QWidget *parent, const QString &messaggio, const QString &caption);
 // The way out of a save the archive refused, writing nothing: "Abbandonare le modifiche non
 // salvate?" when `modificate` or a row of `righe` holds a change; "No": false, nothing changes;

@@ -18,6 +18,7 @@
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/DBMemo.h"
 #include "widgets/EditingHelper.h"
+#include "widgets/ErroriMostrati.h"
 #include "widgets/Seams.h"
 #include "widgets/ToolButton.h"
 
@@ -572,15 +573,17 @@ void TfrmOpzioni::spdIndietroClick()
         return;
     }
     // A refused save has been shown: the editor stays open with what the user typed, unless
-    // the user leaves the changes.
+    // the user leaves the changes. A wait the user ended ("Annulla", told as information) is
+    // no refusal: the editor stays open as it is.
+    const quint64 errori = ui::erroriMostrati();
     if (!common::SalvaNuovoRecord(*q, QStringLiteral("id"))) {
-        esciSenzaSalvare();
+        if (ui::erroriMostrati() != errori) esciSenzaSalvare();
         return;
     }
     db::Query *d = ditta();
     if (d->isEditing() && !common::SalvaNuovoRecord(*d, QStringLiteral("Id"))) {
         PageControl1->setCurrentIndex(pagLogo);
-        esciSenzaSalvare();
+        if (ui::erroriMostrati() != errori) esciSenzaSalvare();
         return;
     }
     m_chiusuraConsentita = true;

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -160,6 +161,8 @@ public:
             if (!m_avviso || !m_avviso->isVisible()) mostra();
             else {
                 affida();
+                // The window placed or moved by the window system meanwhile: the note follows it.
+                if (const QPoint p = posto(); p != m_avviso->pos()) m_avviso->move(p);
                 if (m_da.elapsed() / 1000 != m_secondiDetti || m_annulla->isVisible() != db::attesaAnnullabile()) aggiorna();
             }
         }
@@ -372,14 +375,44 @@ private:
             });
         }
         aggiorna();
-        // Over the window the user is looking at, else the middle of the screen.
-        const QWidget *sopra = QApplication::activeWindow();
-        QRect area = sopra ? sopra->frameGeometry() : QRect();
-        if (area.isEmpty() && QGuiApplication::primaryScreen()) area = QGuiApplication::primaryScreen()->availableGeometry();
-        m_avviso->move(area.center() - QPoint(m_avviso->width() / 2, m_avviso->height() / 2));
+        m_avviso->move(posto());
         affida();
         m_avviso->show();
         m_avviso->raise();
+    }
+
+    // The window that waits: the modal one in front (a detail opened with exec() over a list opened
+    // so), else the active one, else none.
+    static const QWidget *finestraCheAttende()
+    {
+        for (const QWidget *w : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+            if (w && w->isVisible()) return w;
+        return nullptr;
+    }
+
+    // Where the note stands: centred on the window that waits, whole on the screen that shows it
+    // (a window at an edge, or partly off the screen). The window's own rectangle, not its frame's:
+    // what the window system says of a frame is not known, or not yet right, while it places a
+    // window just shown (under some window managers the frame is then a point at the window's
+    // corner).
+    QPoint posto() const
+    {
+        const QWidget *finestra = finestraCheAttende();
+        QScreen *schermo = nullptr;
+        QPoint centro;
+        if (finestra) {
+            centro = finestra->geometry().center();
+            schermo = QGuiApplication::screenAt(centro);
+            if (!schermo) schermo = finestra->screen();
+        }
+        if (!schermo) schermo = QGuiApplication::primaryScreen();
+        if (!schermo) return centro - QPoint(m_avviso->width() / 2, m_avviso->height() / 2);
+        const QRect area = schermo->availableGeometry();
+        if (!finestra) centro = area.center();
+        const QPoint angolo = centro - QPoint(m_avviso->width() / 2, m_avviso->height() / 2);
+        // Kept inside, the left and top edges first should the note be larger than the screen.
+        return {std::max(std::min(angolo.x(), area.right() + 1 - m_avviso->width()), area.left()),
+                std::max(std::min(angolo.y(), area.bottom() + 1 - m_avviso->height()), area.top())};
     }
 
     // The toolkit gives the window system's input to no window but the modal one in front and the

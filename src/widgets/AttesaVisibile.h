@@ -1,12 +1,13 @@
 // The window side of the archive's waits (`db/Attesa.h`): while the program's thread waits on
 // the archive, the pointer is busy from the first moment, the windows keep painting, and after a
-// couple of seconds a note over the active window says what the program waits for and since
-// when, sized once for its longest count so that nothing in it moves while it counts; where the
-// wait can be ended (`db::attesaAnnullabile`) the note offers "Annulla", which ends it with nothing
-// stored (`db::richiediFineAttesa`). The note's window belongs to the modal window in front (its
-// transient child), so the toolkit gives it the window system's click whichever window waits and
-// however it was opened (a detail opened with exec() over a list opened so); it takes neither focus
-// nor activation.
+// couple of seconds a note says what the program waits for and since when, centred on the window
+// that waits (the modal one in front, else the active one) and whole on its screen, following that
+// window if the window system places it meanwhile, sized once for its longest count so that
+// nothing in it moves while it counts; where the wait can be ended (`db::attesaAnnullabile`) the
+// note offers "Annulla", which ends it with nothing stored (`db::richiediFineAttesa`). The note's
+// window belongs to the modal window in front (its transient child), so the toolkit gives it the
+// window system's click whichever window waits and however it was opened (a detail opened with
+// exec() over a list opened so); it takes neither focus nor activation.
 // Nothing of the program's own runs inside an action's wait but the painting of its windows and
 // the note: the user's clicks, keys and wheel given meanwhile, to any window the program had on
 // screen when the wait began, are dropped but on the note (the busy pointer says that the windows

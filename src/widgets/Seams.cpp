@@ -325,8 +325,22 @@ quint64 g_erroriMostrati = 0;
 
 quint64 erroriMostrati() { return g_erroriMostrati; }
 
+QString messaggioAnnullamento()
+{
+    return QStringLiteral("L'operazione è stata annullata, come richiesto: nell'archivio non è cambiato nulla e quanto "
+                          "scritto nella finestra è ancora lì. Ripeterla quando si vuole.");
+}
+
+bool annullamentoRichiesto(const QString &text, QWidget *parent)
+{
+    if (!text.contains(db::messaggioAttesaAnnullata())) return false;
+    showInformation(messaggioAnnullamento(), QStringLiteral("Informazione"), parent);
+    return true;
+}
+
 void showError(const QString &text, const QString &caption, QWidget *parent)
 {
+    if (annullamentoRichiesto(text, parent)) return;
     ++g_erroriMostrati;
     Dialogs::instance().message(parent, text, caption, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
 }

@@ -62,10 +62,17 @@ public:
     static void setInstance(Dialogs *d); // nullptr restores the real dialogs
 };
 
-// Shorthands over Dialogs::instance().
+// Shorthands over Dialogs::instance(). An error whose text is the refusal of a wait the user
+// ended with the note's "Annulla" (`db::messaggioAttesaAnnullata`) is his own request, not an
+// error: told as information (annullamentoRichiesto), and not counted by `erroriMostrati`.
 void showInformation(const QString &text, const QString &caption, QWidget *parent = nullptr);
 void showWarning(const QString &text, const QString &caption, QWidget *parent = nullptr);
 void showError(const QString &text, const QString &caption, QWidget *parent = nullptr);
+// When `text` is the refusal of a wait the user ended ("Annulla"), tells him once, as
+// information, what that did (messaggioAnnullamento) and is true; else false, nothing shown.
+bool annullamentoRichiesto(const QString &text, QWidget *parent = nullptr);
+// What the user reads after ending a wait with "Annulla".
+QString messaggioAnnullamento();
 bool askYesNo(const QString &text, const QString &caption, QWidget *parent = nullptr);
 // Opens the program's help (its pages beside the program) at a form's context, as a file
 // address with the fragment "#contestoN" kept; a missing help page is reported.

@@ -13,8 +13,19 @@
 #include <QDialog>
 #include <QFormLayout>
 #include <QTest>
+#include <QtEndian>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <netinet/in.h>
+#include <optional>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -44,6 +55,119 @@ QVariant valore(const char *column, int id)
 // What the program writes to its log (standard error) while it lives.
 QStringList g_registro;
 std::mutex g_registroMutex;
+
+
+// A program on a free port of 127.0.0.1 answering every link as `modo` says, on a thread of its
+// own until it is destroyed: another kind of server where the archive's address points, or a
+// PostgreSQL server's first answers, as the protocol has them, down to a refusal.
+class AltroServer {
+public:
+    enum class Modo {
+        Saluta,           // speaks first, as an SSH server greets
+        RispondeHttp,     // answers what it was sent, as a web server does
+        RifiutaArchivio,  // PostgreSQL: no such database
+        ChiedePassword,   // PostgreSQL: a password asked
+        RifiutaPassword   // PostgreSQL: the password given refused
+    };
+
+    explicit AltroServer(Modo modo) : m_modo(modo)
+    {
+        m_ascolto = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t l = sizeof a;
+        if (m_ascolto < 0 || ::bind(m_ascolto, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(m_ascolto, 8) != 0
+            || ::getsockname(m_ascolto, reinterpret_cast<sockaddr *>(&a), &l) != 0)
+            throw std::runtime_error("no port for the other server");
+        m_porta = ntohs(a.sin_port);
+        m_filo = std::make_unique<FiloDiProva>([this](std::stop_token fermo) {
+            while (!fermo.stop_requested()) {
+                pollfd p{m_ascolto, POLLIN, 0};
+                if (::poll(&p, 1, 50) <= 0) continue;
+                const int fd = ::accept4(m_ascolto, nullptr, nullptr, SOCK_CLOEXEC);
+                if (fd < 0) continue;
+                servi(fd);
+                ::close(fd);
+            }
+        });
+    }
+    ~AltroServer()
+    {
+        m_filo.reset();
+        ::close(m_ascolto);
+    }
+    int porta() const { return m_porta; }
+
+private:
+    // What the client sends within a second; empty when it closed or said nothing.
+    static QByteArray leggi(int fd, int quanti)
+    {
+        QByteArray r;
+        while (r.size() < quanti) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 1000) <= 0) break;
+            char b[512];
+            const ssize_t n = ::recv(fd, b, size_t(std::min<qsizetype>(quanti - r.size(), sizeof b)), 0);
+            if (n <= 0) break;
+            r.append(b, n);
+        }
+        return r;
+    }
+    static void scrivi(int fd, const QByteArray &b) { (void)!::send(fd, b.constData(), size_t(b.size()), MSG_NOSIGNAL); }
+    static QByteArray intero(quint32 v)
+    {
+        const quint32 be = htonl(v);
+        return QByteArray(reinterpret_cast<const char *>(&be), 4);
+    }
+    static QByteArray messaggio(char tipo, const QByteArray &corpo) { return tipo + intero(quint32(corpo.size() + 4)) + corpo; }
+    static QByteArray errore(const char *codice, const char *testo)
+    {
+        return messaggio('E', QByteArray("SFATAL", 7) + QByteArray("VFATAL", 7) + 'C' + QByteArray(codice, qsizetype(std::strlen(codice) + 1))
+                                  + 'M' + QByteArray(testo, qsizetype(std::strlen(testo) + 1)) + '\0');
+    }
+
+    void servi(int fd)
+    {
+        switch (m_modo) {
+        case Modo::Saluta:
+            scrivi(fd, "SSH-2.0-OpenSSH_9.2p1 Debian-2\r\n");
+            leggi(fd, 1 << 20);
+            return;
+        case Modo::RispondeHttp:
+            if (!leggi(fd, 1).isEmpty()) scrivi(fd, "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            return;
+        default:
+            break;
+        }
+        // PostgreSQL's start: requests for an encrypted link declined, then the startup message.
+        for (;;) {
+            const QByteArray lunghezza = leggi(fd, 4);
+            if (lunghezza.size() < 4) return;
+            const QByteArray corpo = leggi(fd, int(qFromBigEndian<quint32>(lunghezza.constData())) - 4);
+            const quint32 codice = corpo.size() >= 4 ? qFromBigEndian<quint32>(corpo.constData()) : 0;
+            if (codice == 80877103 || codice == 80877104) {
+                scrivi(fd, "N");
+                continue;
+            }
+            break;
+        }
+        if (m_modo == Modo::RifiutaArchivio) {
+            scrivi(fd, errore("3D000", "database \"archivio\" does not exist"));
+            return;
+        }
+        // A password in clear asked.
+        scrivi(fd, messaggio('R', intero(3)));
+        if (m_modo == Modo::RifiutaPassword && leggi(fd, 5).startsWith('p'))
+            scrivi(fd, errore("28P01", "password authentication failed for user \"ufficio\""));
+        leggi(fd, 1 << 20);
+    }
+
+    Modo m_modo;
+    int m_ascolto = -1;
+    int m_porta = 0;
+    std::unique_ptr<FiloDiProva> m_filo;
+};
 
 } // namespace
 
@@ -305,6 +429,55 @@ void TestPostazioni::addressChoosesTheEngine()
     if (opens) QCOMPARE(c.scalar("select 1 + 1").toInt(), 2);
     // The workstation's own database is untouched by the other attempt and still answers.
     QCOMPARE(valore("Nome", 2).toString(), QString("Bianchi"));
+}
+
+void TestPostazioni::primoCollegamentoDiceCosaTrova_data()
+{
+    QTest::addColumn<QString>("address"); // {dir} the test's folder, {port} the other server's port
+    QTest::addColumn<int>("altro");       // the other server's AltroServer::Modo, -1 none
+    QTest::addColumn<QString>("trovato"); // what the refusal says was found there
+    QTest::addColumn<bool>("password");   // with the password file's advice
+    const QString nessuno = "non risponde nessun programma (nessun server è in ascolto su quella porta)";
+    const QString altro = "risponde un programma che non è un server PostgreSQL (un altro servizio usa quella porta)";
+    QTest::newRow("nothing at a local socket's folder") << "host={dir} port=1 dbname=archivio connect_timeout=2" << -1 << nessuno << false;
+    QTest::newRow("nothing at a port") << "host=127.0.0.1 port=1 dbname=archivio connect_timeout=2" << -1 << nessuno << false;
+    QTest::newRow("a program that speaks first")
+        << "host=127.0.0.1 port={port} dbname=archivio connect_timeout=5" << int(AltroServer::Modo::Saluta) << altro << false;
+    QTest::newRow("a program that answers in its own protocol")
+        << "postgresql://127.0.0.1:{port}/archivio?connect_timeout=5" << int(AltroServer::Modo::RispondeHttp) << altro << false;
+    QTest::newRow("a PostgreSQL server without that archive")
+        << "host=127.0.0.1 port={port} dbname=archivio user=ufficio connect_timeout=5" << int(AltroServer::Modo::RifiutaArchivio)
+        << "il server PostgreSQL all'indirizzo 127.0.0.1 (porta {port}) ha rifiutato il collegamento all'archivio \"archivio\" "
+           "per l'utente \"ufficio\"" << false;
+    QTest::newRow("a PostgreSQL server asking a password")
+        << "host=127.0.0.1 port={port} dbname=archivio user=ufficio connect_timeout=5 passfile={dir}/nessuno"
+        << int(AltroServer::Modo::ChiedePassword) << "chiede una password per l'utente \"ufficio\" e non ne è stata trovata nessuna"
+        << true;
+    QTest::newRow("a PostgreSQL server refusing the password")
+        << "host=127.0.0.1 port={port} dbname=archivio user=ufficio password=Sbagliata9 connect_timeout=5"
+        << int(AltroServer::Modo::RifiutaPassword) << "ha rifiutato la password dell'utente \"ufficio\"" << true;
+}
+
+// A first link that fails says what answered at the address, the password file's advice only
+// where a server asked for a password: nothing listening, another kind of program on the port, a
+// PostgreSQL server that refused the archive, or the password.
+void TestPostazioni::primoCollegamentoDiceCosaTrova()
+{
+    QFETCH(QString, address);
+    QFETCH(int, altro);
+    QFETCH(QString, trovato);
+    QFETCH(bool, password);
+    std::optional<AltroServer> server;
+    if (altro >= 0) server.emplace(AltroServer::Modo(altro));
+    const QString porta = server ? QString::number(server->porta()) : QString();
+    address.replace("{dir}", g_dbPostazioni->folder()).replace("{port}", porta);
+    trovato.replace("{port}", porta);
+    db::Connection c;
+    QVERIFY(!c.open(address));
+    QVERIFY2(c.error().startsWith("Impossibile collegarsi al server dell'archivio: "), qPrintable(c.error()));
+    QVERIFY2(c.error().contains(trovato), qPrintable(c.error()));
+    QVERIFY2(c.error().contains("~/.pgpass") == password, qPrintable(c.error()));
+    QVERIFY2(!c.error().contains("Sbagliata9"), qPrintable(c.error()));
 }
 
 // An action whose COMMIT went unanswered is remembered for the next action on its record, on its

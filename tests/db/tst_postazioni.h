@@ -18,6 +18,9 @@ private Q_SLOTS:
     void dynamicCursorSeesOtherWorkstations();
     void addressChoosesTheEngine_data();
     void addressChoosesTheEngine();
+    // A first link that fails says what answered at the address.
+    void primoCollegamentoDiceCosaTrova_data();
+    void primoCollegamentoDiceCosaTrova();
     void unknownOutcomesBelongToTheirArchive();
     void passwordNeverShown_data();
     void passwordNeverShown();

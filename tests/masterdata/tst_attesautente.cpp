@@ -12,6 +12,7 @@
 #include "masterdata/ClientiDett.h"
 #include "widgets/AttesaVisibile.h"
 #include "widgets/DBEdit.h"
+#include "widgets/Seams.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -105,8 +106,9 @@ void TestAttesaUtente::cleanup()
 }
 
 // "Indietro" on a customer's detail whose row another workstation holds: the save waits, and
-// "Annulla" on the note ends it. Nothing is stored, the user is told, and the detail stays open
-// with what was typed, which the next "Indietro" stores once the row is free.
+// "Annulla" on the note ends it. Nothing is stored, the user is told once, as information (his own
+// request, not an error, nor a question whether to abandon what he typed), and the detail stays
+// open with what was typed, which the next "Indietro" stores once the row is free.
 void TestAttesaUtente::annullaIlSalvataggio()
 {
     clienteDellAttesa();
@@ -118,12 +120,15 @@ void TestAttesaUtente::annullaIlSalvataggio()
     dettaglioDellAttesa([&] {
         scriviEEsci(cellulareDellAttesa(), QStringLiteral("333111"));
         std::optional<ClienteTenuto> tenuto(std::in_place);
-        dialoghi().expectMessage(db::messaggioAttesaAnnullata());
-        dialoghi().expectMessage(QStringLiteral("Abbandonare le modifiche non salvate?"), QMessageBox::No);
+        dialoghi().expectMessage(ui::messaggioAnnullamento());
+        const qsizetype primi = dialoghi().messages().size();
         frmClientiDett->spdIndietro->click();
         tenuto.reset();
         QVERIFY2(sonda.premuto, "the note's \"Annulla\" took no click");
         QVERIFY2(dialoghi().clean(), qPrintable(dialoghi().report()));
+        QCOMPARE(dialoghi().messages().size(), primi + 1);
+        QCOMPARE(dialoghi().messages().constLast().icon, QMessageBox::Information);
+        QCOMPARE(dialoghi().messages().constLast().caption, QStringLiteral("Informazione"));
         QVERIFY(frmClientiDett->isVisible());
         QCOMPARE(cellulareDellAttesa()->text(), QStringLiteral("333111"));
         QCOMPARE(valore(QStringLiteral("select Cellulare from Clienti where Id = %1").arg(kClienteAttesa)).toString(), QStringLiteral("333000"));

@@ -494,11 +494,12 @@ void TestCollegamentoPerso::azioneDopoRiavvioDelServer()
         const Sentinella attesa;
         QVERIFY(!nuova.open(server.indirizzo()));
     }
-    // What to check, the password file and its permissions included.
-    QCOMPARE(nuova.error(), QString("Impossibile collegarsi al server dell'archivio: controllare l'indirizzo, il nome "
-                                    "dell'archivio e l'utente, la rete e che il server sia acceso. La password è quella "
-                                    "del file ~/.pgpass (una riga server:porta:database:utente:password), che deve essere "
-                                    "leggibile solo dal suo proprietario: chmod 600 ~/.pgpass."));
+    // What was found there (the server's socket gone) and what to check: no password was asked.
+    QVERIFY2(nuova.error().startsWith("Impossibile collegarsi al server dell'archivio: all'indirizzo "), qPrintable(nuova.error()));
+    QVERIFY2(nuova.error().contains("non risponde nessun programma (nessun server è in ascolto su quella porta). Controllare "
+                                    "l'indirizzo e la porta, e che il server PostgreSQL sia acceso."),
+             qPrintable(nuova.error()));
+    QVERIFY2(!nuova.error().contains("pgpass"), qPrintable(nuova.error()));
     server.avvia();
     {
         const Sentinella attesa;

@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -1063,18 +1064,66 @@ void TestServiziFatturaPA::segnoAttendeDocumentoTenuto()
     QVERIFY(QFile::exists(e.percorso(kPrivato)));
 }
 
-// The archive refuses the mark (a rule's trigger): the export is refused in the rule's words,
-// the file it had put in place is removed and nothing is marked.
+namespace {
+
+// Every file under `cartella`, hidden ones too, by name, with its bytes.
+QMap<QString, QByteArray> contenutiDi(const QString &cartella)
+{
+    QMap<QString, QByteArray> r;
+    QDirIterator it(cartella, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        r.insert(f.fileName(), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(illeggibile)"));
+    }
+    return r;
+}
+
+} // namespace
+
+void TestServiziFatturaPA::segnoRifiutato_data()
+{
+    QTest::addColumn<bool>("lotto");       // with the others of a lot, else by itself
+    QTest::addColumn<bool>("giaPresente"); // the folder holds an earlier file of the same document
+    QTest::newRow("by itself, a new file") << false << false;
+    QTest::newRow("by itself, its earlier file in the folder") << false << true;
+    QTest::newRow("in a lot, its earlier file in the folder") << true << true;
+}
+
+// The archive refuses the marks (a rule's trigger): the export is refused in the rule's words,
+// nothing is marked, and the folder is byte for byte as before the export: the files it put in
+// place removed, an earlier file of the same document it had replaced back as it was.
 void TestServiziFatturaPA::segnoRifiutato()
 {
+    QFETCH(bool, lotto);
+    QFETCH(bool, giaPresente);
     Esportazione e;
+    auto &c = e.db.conn();
     const QString percorso = e.percorso(kPrivato);
-    rifiutaScrittura(e.db.conn(), "fattura", "update", "segno rifiutato");
-    const QString errore = erroreDi([&] { fatturapa::esporta(e.db.conn(), kPrivato, percorso); });
+    if (giaPresente) {
+        // Exported before, and changed since: the file in the folder is not what the export writes now.
+        const fatturapa::Esito prima = e.esporta(kPrivato);
+        QVERIFY2(prima.riuscito, qPrintable(prima.messaggio));
+        preparaDati(c, "update fattura set EsportatoXml = false where ID = 102");
+        QFile f(percorso);
+        QVERIFY(f.open(QIODevice::Append));
+        QVERIFY(f.write("<!-- la versione mandata il mese scorso -->\n") > 0);
+    }
+    const QMap<QString, QByteArray> prima = contenutiDi(e.cartella.path());
+    QCOMPARE(prima.contains(percorso), giaPresente);
+    rifiutaScrittura(c, "fattura", "update", "segno rifiutato");
+    const QString errore = erroreDi([&] {
+        if (lotto) fatturapa::esportaTutti(c, {kAzienda, kPrivato, kPA}, e.cartella.path());
+        else fatturapa::esporta(c, kPrivato, percorso);
+    });
     QVERIFY2(errore.contains("segno rifiutato"), qPrintable(errore));
-    QVERIFY2(!QFile::exists(percorso), "the file of the document whose mark was refused stays in the folder");
-    QCOMPARE(QDir(e.cartella.path()).entryList({".pellavantoria-*"}, QDir::Files | QDir::Hidden), QStringList());
-    QCOMPARE(contaFatturaPA(e.db.conn(), "select count(*) from fattura where EsportatoXml = true"), 0);
+    const QMap<QString, QByteArray> dopo = contenutiDi(e.cartella.path());
+    for (auto it = dopo.cbegin(); it != dopo.cend(); ++it)
+        QVERIFY2(prima.value(it.key()) == it.value(),
+                 qPrintable((prima.contains(it.key()) ? QStringLiteral("changed by the refused export: ")
+                                                      : QStringLiteral("left by the refused export: "))
+                            + it.key()));
+    QCOMPARE(dopo.keys(), prima.keys());
+    QCOMPARE(contaFatturaPA(c, "select count(*) from fattura where EsportatoXml = true"), 0);
 }
 
 #include "moc_tst_fatturapa.cpp"

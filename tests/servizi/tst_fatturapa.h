@@ -43,5 +43,6 @@ private Q_SLOTS:
     void erroreSuUnFilo_data();
     void erroreSuUnFilo();
     void segnoAttendeDocumentoTenuto();
+    void segnoRifiutato_data();
     void segnoRifiutato();
 };

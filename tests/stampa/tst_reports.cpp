@@ -841,9 +841,8 @@ void TestReports::archiveThatDoesNotOpenIsToldInItalian_data()
     // The start of a database, its pages lost.
     QTest::newRow("damaged from the start") << "file:SQLite format 3" << notOurs;
     const QString unreachable =
-        "Impossibile collegarsi al server dell'archivio: controllare l'indirizzo, il nome dell'archivio e l'utente, la rete e "
-        "che il server sia acceso. La password è quella del file ~/.pgpass (una riga server:porta:database:utente:password), "
-        "che deve essere leggibile solo dal suo proprietario: chmod 600 ~/.pgpass.";
+        "Impossibile collegarsi al server dell'archivio: all'indirizzo 127.0.0.1 (porta 1) non risponde nessun programma "
+        "(nessun server è in ascolto su quella porta). Controllare l'indirizzo e la porta, e che il server PostgreSQL sia acceso.";
     QTest::newRow("server unreachable") << "postgresql://127.0.0.1:1/nessuno?connect_timeout=5" << unreachable;
     // A password written in the address is not shown: "***" stands for it.
     QTest::newRow("server unreachable, password in the address")

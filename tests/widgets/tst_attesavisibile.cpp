@@ -9,9 +9,13 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -142,6 +146,125 @@ void TestAttesaVisibile::notaFerma()
     QVERIFY2(!secondi.isEmpty() && secondi.constFirst() < 10 && secondi.constLast() >= 10, qPrintable(QString::number(secondi.size())));
     for (qsizetype i = 2; i < posti.size(); ++i)
         QVERIFY2(posti.at(i) == posti.at(i % 2), qPrintable(QStringLiteral("at %1 seconds").arg(secondi.at(i / 2))));
+}
+
+namespace {
+
+// A window that looks at the note at each of its paintings while the program waits.
+class FinestraCheGuarda : public QDialog {
+public:
+    using QDialog::QDialog;
+    std::function<void()> guarda;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), Qt::white);
+        if (guarda && db::attesaInCorso()) guarda();
+        update();
+    }
+};
+
+enum Bordo { Sinistro = 1, Destro = 2, Superiore = 4, Inferiore = 8 };
+
+} // namespace
+
+void TestAttesaVisibile::notaSulloSchermo_data()
+{
+    QTest::addColumn<int>("bordi");      // the screen's edges the waiting window's centre is on (Bordo), half of it off
+    QTest::addColumn<bool>("modali");    // a detail opened with exec() over a list opened so, the list still active
+    QTest::addColumn<bool>("spostata");  // placed there by the window system only once the note is up
+    QTest::newRow("in the middle") << 0 << false << false;
+    QTest::newRow("left edge") << int(Sinistro) << false << false;
+    QTest::newRow("right edge") << int(Destro) << false << false;
+    QTest::newRow("top edge") << int(Superiore) << false << false;
+    QTest::newRow("bottom edge") << int(Inferiore) << false << false;
+    QTest::newRow("bottom right corner") << (Destro | Inferiore) << false << false;
+    QTest::newRow("modal over modal") << 0 << true << false;
+    QTest::newRow("placed once the note is up") << int(Destro) << false << true;
+    QTest::newRow("modal over modal, placed once the note is up") << (Destro | Superiore) << true << true;
+}
+
+// The note stands whole on the screen, centred on the window that waits as far as the screen lets
+// it: wherever that window is (at an edge, half off the screen), whichever window is active (a
+// detail opened over a list the window system has not yet made inactive), and wherever the
+// window system puts the window after the note is up.
+void TestAttesaVisibile::notaSulloSchermo()
+{
+    if (suServer()) QSKIP("the note is the window's, whatever the engine: runs on the file");
+    QFETCH(int, bordi);
+    QFETCH(bool, modali);
+    QFETCH(bool, spostata);
+    const QRect schermo = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize misura(300, 200);
+    const QPoint centro(bordi & Sinistro ? schermo.left() : bordi & Destro ? schermo.right() : schermo.center().x(),
+                        bordi & Superiore ? schermo.top() : bordi & Inferiore ? schermo.bottom() : schermo.center().y());
+    const QPoint posto = centro - QPoint(misura.width() / 2, misura.height() / 2);
+    QDialog lista;
+    lista.resize(misura);
+    // Inside the screen, away from the middle: a note over it would be whole, and not on the detail.
+    lista.move(schermo.topLeft() + QPoint(250, 60));
+    FinestraCheGuarda finestra(modali ? &lista : nullptr);
+    finestra.resize(misura);
+    finestra.move(schermo.center() - QPoint(misura.width() / 2, misura.height() / 2));
+    // Shown, the window goes where the test puts it, off the screen too (as first shown it is
+    // kept on the screen).
+    const auto aPosto = [&] { finestra.setGeometry(QRect(posto, misura)); };
+    QRect nota, diFinestra;
+    int dopoLoSpostamento = 0;
+    finestra.guarda = [&] {
+        QWidget *avviso = ui::avvisoAttesa();
+        if (!avviso || db::fineAttesaRichiesta()) return;
+        if (spostata && finestra.geometry().topLeft() != posto) {
+            aPosto();
+            return;
+        }
+        // The note has had a few slices of the wait to follow the window.
+        if (spostata && ++dopoLoSpostamento < 3) return;
+        nota = QRect(avviso->pos(), avviso->size());
+        diFinestra = finestra.geometry();
+        db::richiediFineAttesa();
+    };
+    QString errore;
+    const auto attendi = [&] { errore = erroreDi([] { db::pausa(60000, db::MotivoAttesa::Postazione); }); };
+    ModaliAbbandonate salvagente;
+    if (modali) {
+        QTimer::singleShot(0, &lista, [&] {
+            const ModaliAbbandonate::Azione inCorso(salvagente);
+            QTimer::singleShot(0, &finestra, [&] {
+                const ModaliAbbandonate::Azione dentro(salvagente);
+                // The window system has not yet taken the activation from the list.
+                lista.activateWindow();
+                QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget *>(&lista), limiteAttesa());
+                if (!spostata) aPosto();
+                attendi();
+                finestra.accept();
+            });
+            finestra.exec();
+            lista.accept();
+        });
+        lista.exec();
+    } else {
+        finestra.show();
+        QVERIFY(QTest::qWaitForWindowActive(&finestra, limiteAttesa()));
+        if (!spostata) aPosto();
+        attendi();
+    }
+    QCOMPARE(salvagente.chiuse(), 0);
+    QCOMPARE(errore, db::messaggioAttesaAnnullata());
+    QVERIFY2(!nota.isEmpty(), "the note never showed");
+    const auto testo = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    // Where the test put it, but for the window system's few pixels: at an edge, half of it off
+    // the screen.
+    QVERIFY2((diFinestra.center() - centro).manhattanLength() <= 6, qPrintable(QStringLiteral("the window that waits at %1").arg(testo(diFinestra))));
+    QVERIFY2(schermo.contains(nota), qPrintable(QStringLiteral("the note at %1, the screen %2").arg(testo(nota), testo(schermo))));
+    const QPoint suLaFinestra = diFinestra.center() - QPoint(nota.width() / 2, nota.height() / 2);
+    const QPoint atteso(qBound(schermo.left(), suLaFinestra.x(), schermo.right() + 1 - nota.width()),
+                        qBound(schermo.top(), suLaFinestra.y(), schermo.bottom() + 1 - nota.height()));
+    QVERIFY2(nota.topLeft() == atteso, qPrintable(QStringLiteral("the note at %1, the window that waits at %2")
+                                                      .arg(testo(nota), testo(diFinestra))));
 }
 
 #include "moc_tst_attesavisibile.cpp"

@@ -12,4 +12,6 @@ private Q_SLOTS:
     void finestraViveDuranteLAttesa();
     void notaDellAggiornamento();
     void notaFerma();
+    void notaSulloSchermo_data();
+    void notaSulloSchermo();
 };

@@ -30,10 +30,13 @@
 #include <sys/stat.h>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <exception>
 #include <new>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 namespace fatturapa {
@@ -1101,6 +1104,15 @@ QByteArray contenuto(const QString &percorso)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A file's whole content in `dati`: 0, or the error that stopped the reading.
+int leggiTutto(const QString &percorso, QByteArray *dati)
+{
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly)) return errno != 0 ? errno : EIO;
+    *dati = f.readAll();
+    return f.error() == QFileDevice::NoError ? 0 : EIO;
+}
+
 // What a file says of the document it holds: type, number and date.
 QString identita(const QByteArray &xml)
 {
@@ -1112,7 +1124,9 @@ QString identita(const QByteArray &xml)
 
 // Writes checked documents and marks them exported. Each file is written whole and flushed under
 // a temporary name beside its place, then renamed into place; the folders are flushed, and only
-// then are the documents marked, in one transaction. A document whose final file already holds
+// then are the documents marked, in one transaction. Marks refused, the folder is left as it was:
+// the new files removed, and a file replaced (an earlier export of the same document), kept
+// meanwhile under a temporary name, put back. A document whose final file already holds
 // the same bytes (an export that ended before its mark) is marked without writing. A document
 // that cannot be written gets its own refusal and the others go on. A crash leaves at worst
 // temporaries, which the next export removes, or final files of unmarked documents, which their
@@ -1174,26 +1188,47 @@ std::vector<Esito> scriviESegna(db::Connection &c, const std::vector<Scrittura> 
     }
 
     std::vector<QString> nuovi; // final files that did not exist before, removed if the lot fails
-    QStringList segnati;        // the documents whose file is in place
+    // Final files replaced, each with its former content kept beside it: put back if the lot fails.
+    std::vector<std::pair<QString, std::unique_ptr<Temporaneo>>> sostituiti;
+    QStringList segnati; // the documents whose file is in place
     for (size_t i = 0; i < documenti.size(); ++i) {
         if (!esiti[i].riuscito) continue;
         const Scrittura &s = documenti[i];
         if (!giaPresente[i]) {
-            const bool esisteva = QFileInfo::exists(s.percorso);
+            std::unique_ptr<Temporaneo> prima;
+            if (QFileInfo(s.percorso).isFile()) {
+                QByteArray vecchio;
+                prima = std::make_unique<Temporaneo>();
+                int errore = leggiTutto(s.percorso, &vecchio);
+                if (errore == 0) errore = prima->scrivi(s.percorso, vecchio, true);
+                if (errore != 0) {
+                    prima->togli();
+                    temporanei[i]->togli();
+                    esiti[i] = nonScritto(s, motivoScrittura(errore));
+                    continue;
+                }
+            }
             // rename(2) replaces an existing file in one step, as an office exporting again expects.
             if (::rename(nomeNativo(temporanei[i]->percorso()).constData(), nomeNativo(s.percorso).constData()) != 0) {
                 esiti[i] = nonScritto(s, motivoScrittura(errno));
                 temporanei[i]->togli();
+                if (prima) prima->togli();
                 continue;
             }
             temporanei[i]->rinominato();
-            if (!esisteva) nuovi.push_back(s.percorso);
+            if (prima) sostituiti.emplace_back(s.percorso, std::move(prima));
+            else nuovi.push_back(s.percorso);
             osserva(Fase::Rinominato, int(i));
         }
         segnati << QString::number(s.id);
     }
     auto annulla = [&](const QString &motivo) {
         for (const QString &f : nuovi) QFile::remove(f);
+        // Each replaced file back in one step, its former content on the disk first.
+        for (auto &[finale, prima] : sostituiti)
+            if (prima->rendiDurevole() == 0 && ::rename(nomeNativo(prima->percorso()).constData(), nomeNativo(finale).constData()) == 0)
+                prima->rinominato();
+        for (const QString &cartella : cartelle) rendiDurevole(cartella, O_DIRECTORY);
         for (size_t i = 0; i < documenti.size(); ++i)
             if (esiti[i].riuscito) esiti[i] = nonScritto(documenti[i], motivo);
     };
@@ -1213,6 +1248,7 @@ std::vector<Esito> scriviESegna(db::Connection &c, const std::vector<Scrittura> 
         annulla(QString());
         throw;
     }
+    for (auto &[finale, prima] : sostituiti) prima->togli();
     osserva(Fase::Segnato, -1);
     return esiti;
 }

@@ -66,15 +66,37 @@ xmlNodePtr figlio(xmlNodePtr padre, const char *nomeFiglio)
     return nullptr;
 }
 
-// Every child of that name, in any letter case: the repeated elements.
-QList<xmlNodePtr> figli(xmlNodePtr padre, const char *nomeFigli)
-{
-    QList<xmlNodePtr> r;
-    if (!padre) return r;
-    for (xmlNodePtr n = padre->children; n; n = n->next)
-        if (n->type == XML_ELEMENT_NODE && xmlStrcasecmp(n->name, reinterpret_cast<const xmlChar *>(nomeFigli)) == 0) r << n;
-    return r;
-}
+// Every child of one name, in any letter case (the repeated elements), walked in place: a line's
+// few codes and discounts need no list of their own.
+class Figli {
+public:
+    Figli(xmlNodePtr padre, const char *nome) : m_primo(padre ? prossimo(padre->children, nome) : nullptr), m_nome(nome) {}
+    struct Passo {
+        xmlNodePtr nodo;
+        const char *nome;
+        xmlNodePtr operator*() const { return nodo; }
+        Passo &operator++()
+        {
+            nodo = prossimo(nodo->next, nome);
+            return *this;
+        }
+        bool operator!=(const Passo &altro) const { return nodo != altro.nodo; }
+    };
+    Passo begin() const { return {m_primo, m_nome}; }
+    Passo end() const { return {nullptr, m_nome}; }
+
+private:
+    static xmlNodePtr prossimo(xmlNodePtr n, const char *nome)
+    {
+        for (; n; n = n->next)
+            if (n->type == XML_ELEMENT_NODE && xmlStrcasecmp(n->name, reinterpret_cast<const xmlChar *>(nome)) == 0) return n;
+        return nullptr;
+    }
+    xmlNodePtr m_primo;
+    const char *m_nome;
+};
+
+Figli figli(xmlNodePtr padre, const char *nomeFigli) { return {padre, nomeFigli}; }
 
 // The bytes of a text without the blanks around it, as QString::trimmed() takes them away.
 QString testoSenzaSpazi(const xmlChar *c)
@@ -648,12 +670,17 @@ public:
     }
 
 private:
+    // At every node: the refusals apart, out of the way of the reading.
     bool esito(int rc)
     {
-        if (rc < 0 || m_errori.codice) throw Rifiuto{messaggioXml(m_errori)};
-        if (rc == 1 && tipo() == XML_READER_TYPE_DOCUMENT_TYPE) throw Rifiuto{messaggioDtd()};
+        if (rc < 0 || m_errori.codice) [[unlikely]]
+            rifiutaXml();
+        if (rc == 1 && tipo() == XML_READER_TYPE_DOCUMENT_TYPE) [[unlikely]]
+            rifiutaDtd();
         return rc == 1;
     }
+    [[noreturn, gnu::noinline, gnu::cold]] void rifiutaXml() const { throw Rifiuto{messaggioXml(m_errori)}; }
+    [[noreturn, gnu::noinline, gnu::cold]] static void rifiutaDtd() { throw Rifiuto{messaggioDtd()}; }
     xmlTextReaderPtr m_r;
     Errori m_errori;
 };
