@@ -497,42 +497,44 @@ void Query::selezionaTutte()
 
 Query::SelezionePrima Query::selezionePrima() const { return {tieniSelezione(), m_selected, m_esclusi}; }
 
+void Query::rimettiSelezionePrima(const SelezionePrima &prima)
+{
+    SelezioneTenuta tenuta = prima.tenuta;
+    rimettiSelezione(std::move(tenuta));
+    m_selected = prima.righe;
+    m_esclusi = prima.esclusi;
+}
+
 void Query::fissaScelte(const SelezionePrima &prima)
 {
     m_chiaviScelte.reset();
     if (!m_pagine && !m_testa) return; // every row held: the rows seen are the rows selected
-    // The list's rows are told by their update table's key, given in increasing order: the
-    // highest one now marks what is stored at this moment (an index's last entry, at any size).
-    const QString tabella = updateTable();
-    const QString chiave = m_colonnaIndice >= 0 && m_conn ? m_conn->primaryKey(tabella) : QString();
-    if (chiave.isEmpty() || m_columns[size_t(m_colonnaIndice)].originColumn.compare(chiave, Qt::CaseInsensitive) != 0) return;
-    ChiaviScelte scelte;
+    // The keys of the rows the list shows at this moment, its condition, search and filter as
+    // they are now: what the action takes, whatever another workstation stores or changes after
+    // (a row changed so that it passes the search is not among them). One walk of the list's keys.
+    std::vector<qint64> viste;
+    bool lette = false;
     try {
-        const auto st = m_conn->engine().prepare(m_conn->translate(QStringLiteral("select max([%1]) from [%2]").arg(chiave, tabella)));
-        if (st->step()) {
-            qint64 k = 0;
-            const QVariant massima = st->value(0);
-            if (!massima.isNull()) {
-                if (!chiaveIntera(massima, k)) return; // read whole when an action asks
-                scelte.finoA = k;
-            }
-        }
+        lette = chiaviSelezionatePerLista(viste);
+        // No key to hold them by: every row read now, as the user sees the list.
+        if (!lette) completa();
     } catch (...) {
         // Not read ("Annulla", the archive's refusal): the selection is what it was, as the grid
         // still shows it, rather than rows the user could not see taken.
-        SelezioneTenuta tenuta = prima.tenuta;
-        rimettiSelezione(std::move(tenuta));
-        m_selected = prima.righe;
-        m_esclusi = prima.esclusi;
+        rimettiSelezionePrima(prima);
         throw;
     }
+    if (!lette) return;
+    std::sort(viste.begin(), viste.end());
+    ChiaviScelte scelte;
+    scelte.viste = std::make_shared<const std::vector<qint64>>(std::move(viste));
     m_chiaviScelte = std::move(scelte);
 }
 
 bool Query::sceltaAlMomento(qint64 chiave) const
 {
     if (!m_chiaviScelte) return true;
-    if (m_chiaviScelte->finoA && chiave <= *m_chiaviScelte->finoA) return true;
+    if (std::binary_search(m_chiaviScelte->viste->begin(), m_chiaviScelte->viste->end(), chiave)) return true;
     const std::vector<qint64> &aggiunte = m_chiaviScelte->aggiunte;
     return std::find(aggiunte.begin(), aggiunte.end(), chiave) != aggiunte.end();
 }

@@ -362,13 +362,13 @@ public:
     // by its key, so that a list read by pages may give it up and read it again selected (Ctrl+End,
     // Ctrl+Home, a key looked for): only rows without one hold the rows read in place.
     // Every row of the view selected at once, those not read yet too (they are selected when
-    // read); a row unselected afterwards is left out alone, and a row stored afterwards by another
-    // workstation is not selected (the highest key stored is taken then: one look-up, reading no
-    // list). selectedIds and selectedCount then take the rows not read by a walk of the list's keys
+    // read); a row unselected afterwards is left out alone, and a row another workstation stores
+    // or changes into the list afterwards is not selected (the keys of the list's rows are taken
+    // then: one walk of its keys, no row read whole). selectedIds and selectedCount then take the rows not read by a walk of the list's keys
     // (with the columns the filter names), selectedValues and perValoriSelezionati by reading the
     // list's rows a page at a time in their key's order with the column asked (and the filter's),
     // never a row whole; where the list cannot be walked so, they read the rest of the rows first.
-    // Undone by clearSelection, a filter, a sort or a reading.
+    // Undone by clearSelection, a filter or a reading; a sort keeps it.
     void selezionaTutte();
     bool tutteSelezionate() const { return m_tutteSelezionate; }
     // Shift+Ctrl+End: every row from view row `da` to the list's end selected too, those not read
@@ -551,6 +551,26 @@ private:
     void notifyState();
     void notifyField(int col);
     void removeRow(Row *r);
+    // A row taken out of the rows held, with where it stood and how it was selected, so that a
+    // delete rolled back with its transaction puts it back (rimettiRiga).
+    struct RigaStaccata {
+        std::unique_ptr<Row> riga;
+        Row *dopo = nullptr;        // the row after it in m_rows (none: it was last)
+        Row *dopoInVista = nullptr; // the row after it in the view
+        bool inVista = false;
+        bool corrente = false;
+        bool inCoda = false;
+        bool selezionata = false, esclusa = false, selezionataChiave = false, esclusaChiave = false;
+    };
+    RigaStaccata staccaRiga(Row *r);
+    // The rows held and where the user stood, taken out of the query before a requery inside a
+    // transaction, so that the transaction rolled back puts them back (what was read inside it
+    // may be what it wrote).
+    struct RigheTenute;
+    std::shared_ptr<RigheTenute> prendiRigheTenute();
+    void rimettiRigheTenute(RigheTenute &&t);
+    // False (nothing done) when the rows were read again since, or the query closed.
+    bool rimettiRiga(RigaStaccata &&s);
     // The key index (m_perChiave): a row enters it once it has its key and is held (a page read
     // into a list of its own enters when that list is taken: a read ended part way leaves no row
     // of it indexed), and leaves it before it goes or its key changes; a key that is no whole
@@ -654,21 +674,21 @@ private:
     bool m_tutteSelezionate = false;
     QSet<const Row *> m_esclusi;
     QSet<qint64> m_esclusiChiavi;
-    // Every row selected on a list with rows unread: what was stored at that moment, kept as the
-    // highest key of the update table then (fissaScelte: one look-up, whatever the list's size;
-    // its keys are given in increasing order, so a row another workstation stores afterwards,
-    // wherever it sorts, has a higher one) and resolved only when an action reads the selection:
-    // what the user selected is what the action takes. The keys above it the user then selected
-    // himself are his too.
+    // Every row selected on a list with rows unread: the keys of the rows the list showed at that
+    // moment (fissaScelte: one walk of the list's keys), so that a row another workstation stores
+    // or changes into the list afterwards is not taken: what the user selected is what the action
+    // takes. The keys not among them the user then selected himself are his too.
     struct ChiaviScelte {
-        std::optional<qint64> finoA;  // none: the table was empty
-        std::vector<qint64> aggiunte; // keys above finoA selected by the user since
+        std::shared_ptr<const std::vector<qint64>> viste; // in increasing order
+        std::vector<qint64> aggiunte; // keys outside `viste` selected by the user since
     };
     std::optional<ChiaviScelte> m_chiaviScelte;
     // The selection as it was before "Seleziona tutti" or Shift+Ctrl+End, put back when taking the
     // keys selected fails or the user ends it.
     struct SelezionePrima;
     SelezionePrima selezionePrima() const;
+    // The selection put back as selezionePrima() took it (its rows still held).
+    void rimettiSelezionePrima(const SelezionePrima &prima);
     void fissaScelte(const SelezionePrima &prima);
     bool sceltaAlMomento(qint64 chiave) const;
     int m_colonnaSelezione = -1;

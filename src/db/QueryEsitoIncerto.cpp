@@ -6,6 +6,9 @@
 #include "Connection.h"
 #include "DbError.h"
 
+#include <QPointer>
+#include <algorithm>
+
 namespace db {
 
 QString Query::messaggioModificaSalvata()
@@ -17,6 +20,28 @@ QString Query::messaggioModificaSalvata()
 bool Query::riprendiEsitoIncerto()
 {
     const Incerto incerto = *m_incerto;
+    // Inside a transaction what it finds is undone with it: rolled back, the next attempt asks
+    // again (a COMMIT unanswered again leaves the outcome its own post's undo tells).
+    if (m_conn->transactionDepth() > 0) {
+        Row *riga = m_state == State::Edit ? currentRow() : m_pending;
+        const Row prima = riga ? *riga : Row();
+        QPointer<Query> self(this);
+        Connection *conn = m_conn;
+        m_conn->onRollback([self, conn, incerto, riga, prima, stato = m_state, buffer = m_buffer, modificate = m_modified] {
+            if (!self || conn->annullamentoIncerto()) return;
+            if (riga && std::none_of(self->m_rows.begin(), self->m_rows.end(), [riga](const auto &r) { return r.get() == riga; })) return;
+            if (riga) {
+                self->indiceTogli(riga);
+                *riga = prima;
+                self->indiceMetti(riga);
+            }
+            self->m_incerto = incerto;
+            self->m_state = stato;
+            self->m_pending = stato == State::Insert ? riga : nullptr;
+            self->m_buffer = buffer;
+            self->m_modified = modificate;
+        });
+    }
     const int key = keyColumn();
     // Only the row that save wrote: an edit of another row, or no row, has nothing to read again.
     const bool stessaRiga = key >= 0

@@ -15,6 +15,7 @@
 #endif
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
@@ -241,6 +242,69 @@ void Query::close()
     notifyState();
 }
 
+struct Query::RigheTenute {
+    std::vector<std::unique_ptr<Row>> righe;
+    std::vector<Row *> vista;
+    int corrente = -1;
+    bool bof = true, eof = true;
+    std::unique_ptr<Pagine> pagine, testa;
+    QSet<const Row *> inCoda;
+    QHash<qint64, Row *> perChiave;
+    int colonnaIndice = -1;
+    bool righeFiltrate = false;
+    QString ordineLetto;
+    std::vector<Column> colonne;
+    QHash<QString, int> indiceColonne;
+    SelezionePrima selezione;
+};
+
+std::shared_ptr<Query::RigheTenute> Query::prendiRigheTenute()
+{
+    auto t = std::make_shared<RigheTenute>();
+    t->selezione = selezionePrima();
+    t->righe = std::move(m_rows);
+    m_rows.clear(); // moved from
+    t->vista = std::move(m_view);
+    m_view.clear();
+    t->corrente = m_cur;
+    t->bof = m_bof;
+    t->eof = m_eof;
+    t->pagine = std::move(m_pagine);
+    t->testa = std::move(m_testa);
+    t->inCoda = std::exchange(m_inCoda, {});
+    t->perChiave = std::exchange(m_perChiave, {});
+    t->colonnaIndice = m_colonnaIndice;
+    t->righeFiltrate = m_righeFiltrate;
+    t->ordineLetto = m_ordineLetto;
+    t->colonne = m_columns;
+    t->indiceColonne = m_columnIndex;
+    return t;
+}
+
+void Query::rimettiRigheTenute(RigheTenute &&t)
+{
+    if (isEditing()) cancel();
+    liberaRighe(std::move(m_rows));
+    m_rows = std::move(t.righe);
+    m_view = std::move(t.vista);
+    m_cur = t.corrente;
+    m_bof = t.bof;
+    m_eof = t.eof;
+    m_pagine = std::move(t.pagine);
+    m_testa = std::move(t.testa);
+    m_inCoda = std::move(t.inCoda);
+    m_perChiave = std::move(t.perChiave);
+    m_colonnaIndice = t.colonnaIndice;
+    m_righeFiltrate = t.righeFiltrate;
+    m_ordineLetto = std::move(t.ordineLetto);
+    m_columns = std::move(t.colonne);
+    m_columnIndex = std::move(t.indiceColonne);
+    m_pending = nullptr;
+    m_state = State::Browse;
+    rimettiSelezionePrima(t.selezione);
+    legaFiltro(m_filter);
+}
+
 void Query::requery()
 {
     if (m_lazy) { // nothing read yet: the first use reads the rows as they are then
@@ -252,6 +316,19 @@ void Query::requery()
         return;
     }
     checkBrowseMode();
+    // Inside a transaction the rows held are kept aside: rolled back, it puts them back, and with
+    // them the rows a post or a delete of it will put back in turn.
+    if (m_conn->transactionDepth() > 0) {
+        QPointer<Query> self(this);
+        std::shared_ptr<RigheTenute> tenute = prendiRigheTenute();
+        m_conn->onRollback([self, tenute] {
+            if (!self) return;
+            self->rimettiRigheTenute(std::move(*tenute));
+            self->notifyReset();
+            self->notifyCurrent();
+            self->notifyState();
+        });
+    }
     m_state = State::Inactive;
     // The rows held go as the new ones come: a window repainted while the read waits (a slow
     // server) must find none of them in the view.

@@ -178,6 +178,9 @@ bool Query::ordinaRileggendo(const QString &sort, std::vector<std::pair<int, boo
     // give: every row read (by the caller), then sorted in memory.
     const bool inSql = sort.isEmpty() || !colonneDelSort(sort).isEmpty();
     if (m_ordineLetto.isEmpty() && ((!m_pagine && !m_testa) || !inSql)) return false;
+    // Rows selected by their place stay the rows held: sorted where they are.
+    if (!m_selected.isEmpty() || !m_esclusi.isEmpty()) return false;
+    SelezioneTenuta selezione = tieniSelezione(); // by keys: told again as the rows are read
     // The first page again in the new order (or, held in another sort's order, every row in the
     // SQL's order when the new one cannot be read so); the row current stays so when read.
     const int colonnaChiave = keyColumn();
@@ -188,6 +191,7 @@ bool Query::ordinaRileggendo(const QString &sort, std::vector<std::pair<int, boo
     keys = sortKeys(sort);
     m_sortKeys = keys;
     rebuildView(false);
+    rimettiSelezione(std::move(selezione));
     for (size_t i = 0; i < m_view.size() && !chiave.isNull(); ++i) {
         if ((*m_view[i])[colonnaChiave] != chiave) continue;
         m_cur = int(i);

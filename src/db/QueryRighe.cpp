@@ -77,7 +77,10 @@ void Query::setSort(const QString &sort)
     m_sortText = sort;
     m_sortKeys = std::move(keys);
     if (letta) {
+        // A sort changes the order, not what the user chose.
+        const SelezionePrima selezione = selezionePrima();
         rebuildView(true);
+        rimettiSelezionePrima(selezione);
         notifyReset();
     } else if (m_lazy && cambiato) {
         Q_EMIT Riletture::istanza().armataCambiata(this);
@@ -211,28 +214,70 @@ bool Query::dimenticaRiga(const QVariant &key)
     return true;
 }
 
-void Query::removeRow(Row *r)
+void Query::removeRow(Row *r) { staccaRiga(r); }
+
+Query::RigaStaccata Query::staccaRiga(Row *r)
 {
+    RigaStaccata s;
     indiceTogli(r);
-    m_inCoda.remove(r);
+    s.inCoda = m_inCoda.remove(r);
     auto v = std::find(m_view.begin(), m_view.end(), r);
     if (v != m_view.end()) {
         const int at = int(v - m_view.begin());
+        s.inVista = true;
+        s.corrente = at == m_cur;
+        s.dopoInVista = v + 1 != m_view.end() ? *(v + 1) : nullptr;
         m_view.erase(v);
         if (m_cur >= int(m_view.size())) m_cur = int(m_view.size()) - 1;
         else if (at < m_cur) --m_cur;
     }
     qint64 chiave = 0;
     if (chiaveDiSelezione(r, chiave)) {
-        m_selezionateChiavi.remove(chiave);
-        m_esclusiChiavi.remove(chiave);
+        s.selezionataChiave = m_selezionateChiavi.remove(chiave);
+        s.esclusaChiave = m_esclusiChiavi.remove(chiave);
     }
-    m_selected.remove(r);
-    m_esclusi.remove(r);
+    s.selezionata = m_selected.remove(r);
+    s.esclusa = m_esclusi.remove(r);
     auto it = std::find_if(m_rows.begin(), m_rows.end(), [r](const auto &p) { return p.get() == r; });
-    if (it != m_rows.end()) m_rows.erase(it);
+    if (it != m_rows.end()) {
+        s.dopo = it + 1 != m_rows.end() ? (it + 1)->get() : nullptr;
+        s.riga = std::move(*it);
+        m_rows.erase(it);
+    }
     m_eof = m_view.empty();
     m_bof = m_view.empty();
+    return s;
+}
+
+bool Query::rimettiRiga(RigaStaccata &&s)
+{
+    if (!s.riga || m_state == State::Inactive || s.riga->size() != fieldCount()) return false;
+    // Rows read again since it went are what the table holds: the row is among them, or the
+    // rows it stood before are gone.
+    const auto dopo = std::find_if(m_rows.begin(), m_rows.end(), [&s](const auto &p) { return p.get() == s.dopo; });
+    if (s.dopo && dopo == m_rows.end()) return false;
+    const int col = keyColumn();
+    if (col >= 0 && rigaConChiave(col, (*s.riga)[col])) return false;
+    Row *r = s.riga.get();
+    m_rows.insert(dopo, std::move(s.riga));
+    indiceMetti(r);
+    if (s.inCoda) m_inCoda.insert(r);
+    if (s.inVista) {
+        auto v = s.dopoInVista ? std::find(m_view.begin(), m_view.end(), s.dopoInVista) : m_view.end();
+        const int at = int(v - m_view.begin());
+        m_view.insert(v, r);
+        if (s.corrente || m_cur < 0) m_cur = at;
+        else if (at <= m_cur) ++m_cur;
+        m_bof = m_eof = false;
+    }
+    qint64 chiave = 0;
+    if (chiaveDiSelezione(r, chiave)) {
+        if (s.selezionataChiave) m_selezionateChiavi.insert(chiave);
+        if (s.esclusaChiave) m_esclusiChiavi.insert(chiave);
+    }
+    if (s.selezionata) m_selected.insert(r);
+    if (s.esclusa) m_esclusi.insert(r);
+    return true;
 }
 
 std::vector<CompactRow> Query::prendiRighe()

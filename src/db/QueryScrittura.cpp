@@ -371,9 +371,21 @@ void Query::deleteRecord()
         m_conn->ricordaSeIncerto(azione, chiave);
     };
     // Outside a transaction, one of its own: a link lost before the COMMIT's answer leaves the row.
-    if (m_conn->transactionDepth() > 0) elimina();
-    else inTransaction(*m_conn, elimina);
-    removeRow(r);
+    if (m_conn->transactionDepth() == 0) {
+        inTransaction(*m_conn, elimina);
+        removeRow(r);
+    } else {
+        elimina();
+        // Undone with its transaction: the row comes back where it stood, current again, so that
+        // an operation run again deletes it and not the row that took its place.
+        auto staccata = std::make_shared<RigaStaccata>(staccaRiga(r));
+        QPointer<Query> self(this);
+        m_conn->onRollback([self, staccata] {
+            if (!self || !self->rimettiRiga(std::move(*staccata))) return;
+            self->notifyReset();
+            self->notifyCurrent();
+        });
+    }
     notifyReset();
     notifyCurrent();
 }

@@ -107,6 +107,13 @@ thread_local qint64 t_fermo = 0;
 void fermoProprio(qint64 ms) { t_fermo += ms; }
 qint64 tempoFermoProprio() { return t_fermo; }
 
+namespace {
+std::atomic<bool> g_annullaPrimi{false};
+} // namespace
+
+void annullaPrimiTentativi(bool attiva) { g_annullaPrimi = attiva; }
+bool primiTentativiAnnullati() { return g_annullaPrimi.load(); }
+
 int annullamentiMassimi() { return g_annullamentiMassimi.load(); }
 void azzeraAnnullamentiMassimi() { g_annullamentiMassimi = 0; }
 
@@ -222,6 +229,24 @@ bool Ripetizioni::attendiConLAzione(const std::function<void()> &azione)
         if (t_azioni == 1) t_rimandati.clear();
         if (!tenuta) return true;
     }
+}
+
+bool Ripetizioni::annullaPerProva(const std::function<void()> &azione)
+{
+    if (m_provata || !primiTentativiAnnullati()) return false;
+    m_provata = true;
+    if (m_conn.onServer()) {
+        m_conn.engine().prossimaInAttesa(m_limite);
+        try {
+            Transaction attesa(m_conn);
+            azione();
+        } catch (const DbError &e) {
+            if (e.kind() == DbError::Kind::Interrotta || e.kind() == DbError::Kind::ConnectionLost) throw;
+        } catch (...) {
+            // Its answer, or an error of its own: the attempts give it.
+        }
+    }
+    return true;
 }
 
 DbError Ripetizioni::rinuncia(const DbError &ultimo) const

@@ -186,6 +186,14 @@ void fermoProprio(qint64 ms);
 // The total so far, in milliseconds (compare two readings).
 qint64 tempoFermoProprio();
 
+// The tests' run made to prove that every action starts from scratch (tests/README.md): while
+// set, every outermost inTransaction runs its work once and is rolled back just before its COMMIT,
+// as a conflict does, then runs it again (on the server, first as the wait for a held row does:
+// whole in read committed, rolled back). Whatever the work changed outside the archive and did not
+// undo with its transaction then shows in the result. Never set by the program.
+void annullaPrimiTentativi(bool attiva);
+bool primiTentativiAnnullati();
+
 // The most conflicts one action of this process met before it ended (for the tests and the
 // bench: with the turn, an action cancelled kAnnullamentiPrimaDiSola times runs alone and is
 // cancelled no more); `azzera` starts counting again.
@@ -226,6 +234,10 @@ public:
     bool ancora(const DbError &e, const std::function<void()> &azione);
     // The message of the operation given up.
     DbError rinuncia(const DbError &ultimo) const;
+    // Before the first attempt, in the run of annullaPrimiTentativi: on the server `azione` run
+    // whole as the wait for a held row runs it, rolled back. True while the attempt to come is to
+    // be rolled back before its COMMIT (then false: the next one commits).
+    bool annullaPerProva(const std::function<void()> &azione);
 
 private:
     // Time spent on the action so far, this thread's own stops left out.
@@ -240,6 +252,7 @@ private:
     qint64 m_limite;
     qint64 m_fermoIniziale; // tempoFermoProprio() when the action began
     int m_annullate = 0; // conflicts, not counting the locks found held
+    bool m_provata = false; // annullaPerProva asked once
 };
 } // namespace detail
 
@@ -262,7 +275,9 @@ struct Annulla {
 // counted apart from the conflicts); after, the action is refused whole and the next one opens
 // the link again. Any other error rolls back and is thrown at once. Inside an open transaction `work` runs in a savepoint and a
 // Conflict goes up to the outermost inTransaction, the only one that can run the whole again.
-// `work` must start from scratch each time: state it keeps outside itself is reset by it.
+// `work` must start from scratch each time: state it keeps outside itself is reset by it, or
+// undone with the transaction (`Connection::onRollback`: a query's post and delete are). The tests
+// run so that every first attempt is rolled back (`detail::annullaPrimiTentativi`).
 template <class F>
 auto inTransaction(Connection &c, Letture letture, Isolamento isolamento, F &&work) -> std::invoke_result_t<F &>
 {
@@ -292,15 +307,19 @@ auto inTransaction(Connection &c, Letture letture, Isolamento isolamento, F &&wo
             for (int ricollegamenti = 0;;) {
                 rimandati.nuovoTentativo();
                 ripetizioni.nuovoTentativo();
+                const bool annullare = ripetizioni.annullaPerProva([&] { work(); });
+                if (annullare) rimandati.nuovoTentativo();
                 try {
                     if constexpr (std::is_void_v<R>) {
                         Transaction t(c, letture, true, isolamento);
                         work();
+                        if (annullare) continue; // rolled back as a conflict would
                         t.commit();
                         return;
                     } else {
                         Transaction t(c, letture, true, isolamento);
                         R esito = work();
+                        if (annullare) continue; // rolled back as a conflict would
                         t.commit();
                         return esito;
                     }

@@ -131,6 +131,8 @@ void TestLavoraInRete::cleanup()
 // of ten documents as on one of a thousand.
 void TestLavoraInRete::startUpRoundTripsDoNotGrowWithTheRows()
 {
+    // The statements of one start are counted: each action runs once.
+    const PrimiTentativiAnnullati unaVolta(false);
     TestDatabase archivio(TestDatabase::WithSchema);
     {
         QFile f(percorso());

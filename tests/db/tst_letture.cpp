@@ -81,6 +81,7 @@ void TestLetture::unAltraIstruzioneInMezzoNonToglieRighe()
     db::Connection &c = g_dbLetture->conn();
     int letta = 0;
     auto lavora = [&] {
+        letta = 0; // an action run again starts from scratch
         const auto st = c.engine().prepare(QStringLiteral("SELECT n, testo FROM numeri ORDER BY n"));
         for (int i = 0; i < 10; ++i) {
             QVERIFY(st->step());

@@ -1396,9 +1396,9 @@ void TestQuery::sortReadsAPageInItsOrder()
     QCOMPARE(mostrateFinoA(q, "Citta", inVista), mostrateFinoA(intera, "Citta", inVista));
 }
 
-// "Select all" on a list read by pages reads nothing: the rows read later are selected too, a
-// row unselected is left out alone, and the selected ids are taken by a walk of the list's keys,
-// no row read whole.
+// "Select all" on a list read by pages reads no row whole, only the list's keys: the rows read
+// later are selected too, a row unselected is left out alone, and the selected ids are taken by a
+// walk of the list's keys.
 void TestQuery::selectAllWithoutReading()
 {
     elencoLungo();
@@ -1412,10 +1412,9 @@ void TestQuery::selectAllWithoutReading()
     q.selezionaTutte();
     db::osservaIstruzioni(osservatore);
     QCOMPARE(db::Query::righeLetteInTutto(), prima);
-    // The same at any size: no key of the list read, one look-up of the highest key stored.
-    QCOMPARE(db::Query::chiaviLetteInTutto(), chiaviPrima);
+    // The keys of the rows the list shows now, in one walk of its keys: no row read whole.
+    QCOMPARE(db::Query::chiaviLetteInTutto() - chiaviPrima, quint64(tutte));
     QCOMPARE(letture.size(), 1);
-    QVERIFY2(letture.first().contains(QStringLiteral("max("), Qt::CaseInsensitive), qPrintable(letture.first()));
     QVERIFY(!q.righeComplete());
     const int lette = q.righeInVista();
     QVERIFY(q.isRowSelected(0) && q.isRowSelected(lette - 1));
@@ -1443,41 +1442,75 @@ void TestQuery::selectionKeepsItsRows_data()
 {
     QTest::addColumn<bool>("finoInFondo");
     QTest::addColumn<QString>("ordine");
-    // Shift+Ctrl+End from the fourth row, "Seleziona tutti"; in the list's order and by city.
-    QTest::newRow("fino in fondo") << true << QString();
-    QTest::newRow("tutti") << false << QString();
-    QTest::newRow("fino in fondo per citta") << true << QStringLiteral("Citta");
+    QTest::addColumn<QString>("ricerca");
+    // Shift+Ctrl+End from the fourth row, "Seleziona tutti"; in the list's order and by city; with
+    // a search.
+    QTest::newRow("fino in fondo") << true << QString() << QString();
+    QTest::newRow("tutti") << false << QString() << QString();
+    QTest::newRow("fino in fondo per citta") << true << QStringLiteral("Citta") << QString();
+    QTest::newRow("tutti cercati") << false << QString() << QStringLiteral("Nome like 'CLIENTE*'");
+    QTest::newRow("tutti cercati per citta") << false << QStringLiteral("Citta DESC") << QStringLiteral("Nome like 'CLIENTE*'");
 }
 
 // What the user selected is what the action takes: rows another workstation stores afterwards,
-// one sorting above the first row selected and one among them, are not taken, whatever is read
-// after; a row the user then selects himself is.
+// one sorting above the first row selected and one among them, and rows it changes so that they
+// enter the list (one brought back into its condition, one renamed into its search), are not
+// taken, whatever is read after; a row the user then selects himself is.
 void TestQuery::selectionKeepsItsRows()
 {
     QFETCH(bool, finoInFondo);
     QFETCH(QString, ordine);
+    QFETCH(QString, ricerca);
     elencoLungo();
-    const int tutte = conn().scalar("select count(*) from Clienti").toInt();
+    preparaDati(conn(), "insert into Clienti (Nome, Citta, Annullato) values ('Cliente 500 ritirato', 'Città 0500', true), "
+                        "('Zeta fuori dalla ricerca', 'Città 0500', false)");
+    const char *kAttivi = "select * from Clienti where Annullato = false order by Nome";
     db::Query q(&conn());
-    apri(q, kElenco, true);
+    apri(q, kAttivi, true);
+    if (!ricerca.isEmpty()) q.setFilter(ricerca);
     if (!ordine.isEmpty()) q.setSort(ordine);
     QVERIFY(!q.righeComplete());
+    int tutte = 0;
+    {
+        db::Query intera(&conn());
+        apri(intera, kAttivi);
+        intera.setFilter(ricerca);
+        tutte = intera.recordCount();
+    }
     const int attese = finoInFondo ? tutte - 3 : tutte;
     if (finoInFondo) QVERIFY(q.selezionaFinoInFondo(3));
     else q.selezionaTutte();
     const QList<qint64> scelte = q.selectedIds("Id");
     QCOMPARE(scelte.size(), attese);
-    // Another workstation stores two customers: one sorting first, one in the middle.
+    // Another workstation stores two customers, one sorting first, one in the middle, brings a
+    // withdrawn one back and renames another into the search.
     db::Connection altra;
     QVERIFY(altra.open(g_db->path()));
     preparaDati(altra, "insert into Clienti (Nome, Citta, Annullato) values ('Aaa prima di tutti', 'Città 0000', false), "
                        "('Cliente 500 bis', 'Città 0500', false)");
+    preparaDati(altra, "update Clienti set Annullato = false where Nome = 'Cliente 500 ritirato'");
     QCOMPARE(q.selectedIds("Id"), scelte);
     QCOMPARE(q.selectedCount(), attese);
+    // Renamed, it sorts elsewhere: the same rows, in the list's order as it is now.
+    const qint64 rinominata = conn().scalar("select Id from Clienti where Nome = 'Zeta fuori dalla ricerca'").toLongLong();
+    preparaDati(altra, "update Clienti set Nome = 'Cliente 500 ter' where Nome = 'Zeta fuori dalla ricerca'");
+    const auto inOrdine = [](QList<qint64> chiavi) {
+        std::sort(chiavi.begin(), chiavi.end());
+        return chiavi;
+    };
+    QCOMPARE(inOrdine(q.selectedIds("Id")), inOrdine(scelte));
+    QCOMPARE(q.selectedCount(), attese);
+    QStringList nomi;
+    QVERIFY(q.perValoriSelezionati("Nome", [&nomi](const QVariant &v) { nomi << v.toString(); }));
+    QCOMPARE(nomi.size(), attese);
+    QVERIFY(!nomi.contains("Cliente 500 ritirato"));
+    QVERIFY(!nomi.contains("Cliente 500 bis"));
+    // In the list when selected unless the search left it out.
+    QCOMPARE(nomi.contains("Cliente 500 ter"), ricerca.isEmpty() && scelte.contains(rinominata));
     // Read on to the end: the new rows come, unselected; the selection is what it was.
     while (q.leggiAltreRighe()) {
     }
-    QCOMPARE(q.selectedIds("Id"), scelte);
+    QCOMPARE(inOrdine(q.selectedIds("Id")), inOrdine(scelte));
     // One selected by the user himself is his (a list sorted in memory keeps the rows it sorted:
     // the new one shows after it is read again).
     const qint64 nuova = conn().scalar("select Id from Clienti where Nome = 'Cliente 500 bis'").toLongLong();

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QComboBox>
 #include <QLineEdit>
@@ -396,6 +397,65 @@ void TestClienti::copiaEmailSuElencoLungo()
                   // The selection stands: the next copy takes every customer.
                   copiati = emailCopiate();
                   QCOMPARE(copiati.count("c@example.it, "), tutti);
+                  frmClienti->spdIndietro->click();
+              });
+}
+
+void TestClienti::ordinamentoTieneLaSelezione_data()
+{
+    QTest::addColumn<bool>("tutti");
+    QTest::addColumn<int>("clienti");
+    // A list read in part (sorted by reading it again) and one read whole (sorted where it is).
+    QTest::newRow("seleziona tutti") << true << 450;
+    QTest::newRow("alcuni con Ctrl") << false << 450;
+    QTest::newRow("seleziona tutti, elenco corto") << true << 20;
+    QTest::newRow("alcuni con Ctrl, elenco corto") << false << 20;
+}
+
+// A click on a column's title sorts the list and keeps what the user selected: "Copia email"
+// takes the same customers after it as before, a whole selection of a list read in part as a
+// few rows chosen by hand.
+void TestClienti::ordinamentoTieneLaSelezione()
+{
+    QFETCH(bool, tutti);
+    QFETCH(int, clienti);
+    for (int i = 0; i < clienti; ++i)
+        esegui(QStringLiteral("insert into Clienti (NominativoVisualizzato, Annullato, IdPaese, EMail) values ('Cliente %1', False, 'IT', "
+                              "'c%2@example.it')")
+                   .arg(i * 7 % clienti, 3, 10, QLatin1Char('0'))
+                   .arg(i));
+    db::Query *q = form_DB->Table7;
+    q->riarma();
+    frmClienti->BitBtn3Click();
+    const auto indirizzi = [] {
+        QStringList r = emailCopiate().split(QStringLiteral(", "), Qt::SkipEmptyParts);
+        for (QString &a : r) a = a.trimmed();
+        r.sort();
+        return r;
+    };
+    conModale([] { frmClienti->exec(); },
+              [&](QWidget *) {
+                  ui::DBGrid *griglia = frmClienti->DBGrid1;
+                  QCOMPARE(q->righeComplete(), clienti < 100);
+                  const QString ordine = q->sort();
+                  if (tutti) {
+                      frmClienti->SelezionaTutti1->trigger();
+                  } else {
+                      for (const int riga : {1, 3, 6}) {
+                          const QModelIndex i = griglia->model()->index(riga, 0);
+                          QTest::mouseClick(griglia->viewport(), Qt::LeftButton, riga == 1 ? Qt::NoModifier : Qt::ControlModifier,
+                                            griglia->visualRect(i).center());
+                      }
+                  }
+                  const QStringList prima = indirizzi();
+                  QCOMPARE(prima.size(), tutti ? clienti : 3);
+                  // The title of the first column clicked, as the user clicks it.
+                  QHeaderView *titoli = griglia->horizontalHeader();
+                  const int colonna = titoli->logicalIndexAt(5);
+                  QTest::mouseClick(titoli->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                    QPoint(titoli->sectionViewportPosition(colonna) + titoli->sectionSize(colonna) / 2, titoli->height() / 2));
+                  QVERIFY(q->sort() != ordine);
+                  QCOMPARE(indirizzi(), prima);
                   frmClienti->spdIndietro->click();
               });
 }

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void elencoLungo();
     void selezionaTuttiSuElencoLungo();
     void copiaEmailSuElencoLungo();
+    void ordinamentoTieneLaSelezione_data();
+    void ordinamentoTieneLaSelezione();
     void aggiungiSuElencoLungo();
     void aggiungiEAnnulla();
     void salvaNomeEFormato();

@@ -8,6 +8,7 @@
 #include "masterdata/TariffeDett.h"
 #include "sales/EditorFattura.h"
 #include "sales/ModificaFatture.h"
+#include "support/TestCore.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 
@@ -269,6 +270,24 @@ void TestRigheFattura::eliminaUnicaRiga()
     QVERIFY(form_DB->Table4->isEmpty());
     QCOMPARE(fixture_righe::totali(g_id), QString("0/0/0"));
     QCOMPARE(fixture_righe::rate(g_id), (QList<qint64>{0, 0}));
+}
+
+void TestRigheFattura::eliminaRigaRipetuta()
+{
+    g_banco->esegui(QString("insert into fattdett (NumFatt, Descrizione, NumeroRiga, Um, ValoreUnitario, AliquotaIva) "
+                            "values (%1, 'Traino', 1, 1, 100, 22), (%1, 'Custodia', 2, 1, 30, 22), (%1, 'Deposito', 3, 1, 10, 22)")
+                        .arg(g_id));
+    fixture_righe::puntaFattura(g_id);
+    QVERIFY(form_DB->Table4->locate("Descrizione", "Custodia"));
+    // The save's first attempt rolled back after the row's delete, as a conflict does: the
+    // attempt that commits deletes the row chosen, not the one that took its place.
+    testing_support::PrimiTentativiAnnullati annullati;
+    dialoghi().expectMessage("Sei sicuro di voler eliminare il record ?", QMessageBox::Yes);
+    Form7->spdEliminaDett->click();
+    QCOMPARE(valore(QString("select count(*) from fattdett where NumFatt = %1 and Descrizione = 'Custodia'").arg(g_id)).toInt(), 0);
+    QCOMPARE(descrizioni(), (QStringList{"Traino", "Deposito"}));
+    QCOMPARE(fixture_righe::totali(g_id), QString("11000/2420/13420"));
+    QCOMPARE(fixture_righe::rate(g_id), (QList<qint64>{6710, 6710}));
 }
 
 void TestRigheFattura::senzaRighe()

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void articoloNonInArchivio();
     void totaliEScadenze();
     void eliminaUnicaRiga();
+    void eliminaRigaRipetuta();
     void senzaRighe();
     void ordinamento();
     void primaNota();

@@ -124,6 +124,8 @@ void TestServiziAvvio::rollOverTextsAndSecondRun()
 // of a year the statements of what moves.
 void TestServiziAvvio::rollOverSendsWhatIsDue()
 {
+    // The statements of the roll-over are counted: it runs once.
+    const PrimiTentativiAnnullati unaVolta(false);
     TestDatabase d(TestDatabase::WithSchema);
     auto &c = d.conn();
     const auto conta = [&](const QList<int> &attese) {

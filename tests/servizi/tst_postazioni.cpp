@@ -1058,6 +1058,36 @@ void TestGuardiePostazioni::postAnnullatoTornaInModifica()
     QCOMPARE(contaPostazioni(d.conn(), "select count(*) from Vetture where Targa = 'ALTRA'"), 1);
 }
 
+void TestGuardiePostazioni::eliminazioneAnnullataTornaLaRiga()
+{
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    auto &c = d.conn();
+    preparaDati(c, "insert into Clienti (Id, Cognome) values (1, 'Uno'), (2, 'Due'), (3, 'Tre')");
+    db::Query q(&c);
+    q.setSql("select * from Clienti order by Id");
+    q.open();
+    QVERIFY(q.locate("Cognome", "Due"));
+    // The delete of the current row, its first attempt rolled back after the DELETE (on the
+    // server after a whole run as the wait for a held row): the row comes back current, and the
+    // attempt that commits deletes it, not the row that took its place.
+    int tentativi = 0;
+    {
+        PrimiTentativiAnnullati annullati;
+        db::inTransaction(c, [&] {
+            ++tentativi;
+            q.deleteRecord();
+        });
+    }
+    QCOMPARE(tentativi, suServer() ? 3 : 2);
+    QCOMPARE(contaPostazioni(c, "select count(*) from Clienti where Cognome = 'Due'"), 0);
+    QCOMPARE(contaPostazioni(c, "select count(*) from Clienti where Cognome in ('Uno', 'Tre')"), 2);
+    QCOMPARE(q.recordCount(), 2);
+    QCOMPARE(q.fieldByName("Cognome").asString(), QString("Tre"));
+    q.first();
+    QCOMPARE(q.fieldByName("Cognome").asString(), QString("Uno"));
+}
+
 void TestGuardiePostazioni::erroreSenzaIstruzione()
 {
     CoreSeams seams;

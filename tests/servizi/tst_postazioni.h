@@ -23,6 +23,7 @@ private Q_SLOTS:
     void conflittoRipetuto();
     void annullataDueVolteRestaSola();
     void postAnnullatoTornaInModifica();
+    void eliminazioneAnnullataTornaLaRiga();
     void erroreSenzaIstruzione();
     void righeDiPreventivoEliminato();
     void operazioneRipetutaDopoScritturaAltrui_data();

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/Workstation.h"
 #include "db/Connection.h"
+#include "db/Transaction.h"
 
 #include <QDateTime>
 #include <QString>
@@ -47,6 +48,23 @@ public:
     ~CoreSeams();
     FixedClock clock;
     FakeWorkstation workstation;
+};
+
+// While it lives, every action's first attempt is rolled back before its COMMIT and run again
+// (`db::detail::annullaPrimiTentativi`), or, `attiva` false, none is: the run's mode
+// (PELLA_RIPETI_AZIONI, tests/README.md) comes back after.
+class PrimiTentativiAnnullati {
+public:
+    explicit PrimiTentativiAnnullati(bool attiva = true) : m_prima(db::detail::primiTentativiAnnullati())
+    {
+        db::detail::annullaPrimiTentativi(attiva);
+    }
+    ~PrimiTentativiAnnullati() { db::detail::annullaPrimiTentativi(m_prima); }
+    PrimiTentativiAnnullati(const PrimiTentativiAnnullati &) = delete;
+    PrimiTentativiAnnullati &operator=(const PrimiTentativiAnnullati &) = delete;
+
+private:
+    bool m_prima;
 };
 
 // The database with the program's schema and reference rows, made once for a CTest run (the

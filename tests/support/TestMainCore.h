@@ -1,6 +1,7 @@
 #pragma once
 // One executable runs several QtTest classes: fewer binaries keep the build short.
 #include "PianiIstruzioni.h"
+#include "db/Transaction.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -29,6 +30,8 @@ template <typename... Tests> int runTests(int argc, char **argv)
     std::optional<testing_support::RegistroLetturePerChiave> letture;
     const QString file = testing_support::RegistroLetturePerChiave::fileDelProcesso(QCoreApplication::applicationName());
     if (!file.isEmpty()) letture.emplace(file);
+    // Every action's first attempt rolled back before its COMMIT and run again (tests/README.md).
+    db::detail::annullaPrimiTentativi(qgetenv("PELLA_RIPETI_AZIONI") == "1");
     int status = 0;
     ((status |= runOneTest<Tests>(argc, argv)), ...);
     if (letture && !letture->salva()) {

@@ -229,7 +229,9 @@ void TestAttesaAzione::messaggiDopoLaTransazione()
     } catch (const std::exception &e) {
         errore = QString::fromUtf8(e.what());
     }
-    QCOMPARE(corse, 1);
+    // Once, or, in the run that rolls back every first attempt, once more for the attempt that
+    // commits: never again for the message's conflict.
+    QCOMPARE(corse, caso == QLatin1String("conflitto") && db::detail::primiTentativiAnnullati() ? 2 : 1);
     QCOMPARE(messaggi, 1);
     QCOMPARE(aperteNelMessaggio, 0);
     QVERIFY(!errore.isEmpty());

@@ -281,9 +281,9 @@ void TestFineElenco::annullaAzioneSullaSelezione()
     QCOMPARE(e->clienti.selectedValues("Citta").size(), tutti);
 }
 
-// "Seleziona tutti" and Shift+Ctrl+End read no key of the list: one look-up of the highest key
-// stored, whatever the list's size. When the archive refuses it, the selection is what it was, as
-// the grid still shows it, not every row nor none, and the refusal is told.
+// "Seleziona tutti" and Shift+Ctrl+End read the keys of the rows the list shows, no row whole: one
+// walk of its keys. When the archive refuses it, the selection is what it was, as the grid still
+// shows it, not every row nor none, and the refusal is told.
 void TestFineElenco::selezioneRifiutata_data()
 {
     QTest::addColumn<bool>("finoInFondo");
@@ -324,7 +324,7 @@ void TestFineElenco::selezioneRifiutata()
     }
     db::osservaIstruzioni(prima);
     QVERIFY(!letture.isEmpty());
-    QVERIFY2(letture.first().contains(QStringLiteral("max("), Qt::CaseInsensitive), qPrintable(letture.first()));
+    QVERIFY2(letture.first().startsWith(QStringLiteral("select Id from Clienti"), Qt::CaseInsensitive), qPrintable(letture.first()));
     QCOMPARE(db::Query::chiaviLetteInTutto(), chiavi);
     QVERIFY(!e->clienti.tutteSelezionate());
     // The rows held: selected in the list as in the grid.
