@@ -53,7 +53,7 @@ import lettura
 
 # The folders whose headers are checked: every one of the tree. Those of the tests and benchmarks
 # are compiled alone only when the reading doubts them (lettura.py, as sorgenti.py does the
-# sources): most declare a test class's slots, and compiling each would add a minute of processor.
+# sources): most declare a test class's slots, and those it doubts cost some 5 s of processor each.
 RADICI = ("src", "tools", "tests", "bench")
 LETTE = ("tests", "bench")
 
@@ -365,9 +365,12 @@ senza_qt = set()
 with ThreadPoolExecutor(max_workers=lavori) as pool:
     insiemi = {}
     pesanti = {}
+    # The tests' and benchmarks' headers, mostly read and not compiled, take no part in it: one the
+    # reading doubts starts from the standard headers (below).
+    lette_da = tuple(os.path.join(sorgenti, r) + os.sep for r in LETTE)
     for i in intestazioni:
         comando = comando_per(i)
-        if comando is None:
+        if comando is None or i.startswith(lette_da):
             continue
         compilatore, flag = opzioni(comando)
         chiave = chiave_flag(compilatore, flag)
@@ -393,6 +396,14 @@ with ThreadPoolExecutor(max_workers=lavori) as pool:
     # a part makes only those of its own headers.
     mie = [i for i in intestazioni[parte::parti] if not provata_leggendo(i)]
     lette = len(intestazioni[parte::parti]) - len(mie)
+    for i in mie:
+        comando = comando_per(i)
+        if comando is not None and i.startswith(lette_da):
+            compilatore, flag = opzioni(comando)
+            if any(di_qt(e) for e in qt_inclusi(i, tuple(cartelle_di(flag)))[0]):
+                insiemi.setdefault((chiave_flag(compilatore, flag), None), (compilatore, flag, None))
+            else:
+                senza_qt.add(i)
     servono = set()
     for i in mie:
         comando = comando_per(i)
