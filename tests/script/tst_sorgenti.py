@@ -16,7 +16,8 @@ import tempfile
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from comandi import opzioni  # noqa: E402
+from comandi import senza_cartelle  # noqa: E402
+from piantati import verdetto  # noqa: E402
 
 sorgenti, build = (os.path.realpath(a) for a in sys.argv[1:3])
 
@@ -37,20 +38,7 @@ PIANTATI = [
 ]
 
 # The flags the tests' programs compile with, without their folders: Qt's are what the sources need.
-with open(os.path.join(build, "compile_commands.json")) as f:
-    voci = json.load(f)
-voce = next(v for v in voci if "/tests/mail/" in v.get("command", " ".join(v.get("arguments", [])))
-            and "-emit-pch" not in v.get("command", ""))
-compilatore, flag = opzioni(shlex.split(voce["command"]) if "command" in voce else voce["arguments"])
-tenute = []
-salta = False
-for p in flag:
-    if salta:
-        salta = False
-    elif p == "-I":
-        salta = True
-    elif not p.startswith("-I"):
-        tenute.append(p)
+compilatore, tenute = senza_cartelle(build, "/tests/mail/")
 
 with tempfile.TemporaryDirectory() as radice:
     cartella = os.path.join(radice, "tests", "prova")
@@ -79,14 +67,5 @@ with tempfile.TemporaryDirectory() as radice:
     falliti = {riga[len("FAIL: tests/prova/"):].split(" ")[0] for riga in uscita.splitlines()
                if riga.startswith("FAIL: tests/prova/")}
     attesi = {nome for nome, _, passa in PIANTATI if not passa}
-    errori = ["%s: %s" % (nome, "passed, but uses a class it does not include" if nome in attesi - falliti
-                          else "failed, but includes what it uses")
-              for nome in sorted(falliti ^ attesi)]
-    if esito.returncode != (1 if attesi else 0) and not errori:
-        errori.append("the check ended with code %d" % esito.returncode)
-    for e in errori:
-        print("FAIL: " + e)
-    if errori:
-        print(uscita)
-        sys.exit(1)
-    print("%d planted test sources, the %d that use what they do not include found" % (len(PIANTATI), len(attesi)))
+    verdetto(esito, falliti, attesi, "uses a class it does not include",
+             "%d planted test sources, the %d that use what they do not include found" % (len(PIANTATI), len(attesi)))
