@@ -1,5 +1,8 @@
 """The flags of a compile command from the build's compile_commands.json, for the checks that
 compile a file again on their own terms."""
+import json
+import os
+import shlex
 
 
 def opzioni(parti_comando):
@@ -24,4 +27,24 @@ def opzioni(parti_comando):
         if p in ("-c", "-MD", "-MMD", "-fpch-preprocess", "-fpch-instantiate-templates", "-Winvalid-pch") or p.endswith((".cpp", ".cxx", ".cc")):
             continue
         tenute.append(p)
+    return compilatore, tenute
+
+
+def senza_cartelle(build, cartella):
+    """The compiler and flags of the build's first command compiling a file of `cartella`
+    ("/src/widgets/"), without its -I folders: what files planted elsewhere compile with (Qt's
+    folders are -isystem)."""
+    with open(os.path.join(build, "compile_commands.json")) as f:
+        voci = json.load(f)
+    voce = next(v for v in voci if cartella in v["file"] and "-emit-pch" not in v.get("command", ""))
+    compilatore, flag = opzioni(shlex.split(voce["command"]) if "command" in voce else voce["arguments"])
+    tenute = []
+    salta = False
+    for p in flag:
+        if salta:
+            salta = False
+        elif p == "-I":
+            salta = True
+        elif not p.startswith("-I"):
+            tenute.append(p)
     return compilatore, tenute

@@ -29,6 +29,11 @@ same standard library and Qt, the same flags but gcc's own warning switches, at 
 gcc's processor and a third of its system time (gcc maps and copies all of a 100 MB precompiled
 header for every unit; clang reads of it what the unit uses). PELLA_INTESTAZIONI_GCC=1 checks with the build's compiler.
 
+The headers of every folder are checked: src/ and tools/ compiled each; those of tests/ and bench/
+(test classes' slots, fixtures) first read as sorgenti.py reads the sources (lettura.py) and
+compiled only where the reading doubts them, each with the flags of its own source or of the first
+that includes it (a header of tests/support may read a test folder's header, as its programs do).
+
 Usage: intestazioni.py <source folder> <build folder> [jobs] [--parte K/N]
 """
 import fcntl
@@ -44,6 +49,13 @@ from concurrent.futures import ThreadPoolExecutor
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 from comandi import opzioni as opzioni_comando
+import lettura
+
+# The folders whose headers are checked: every one of the tree. Those of the tests and benchmarks
+# are compiled alone only when the reading doubts them (lettura.py, as sorgenti.py does the
+# sources): most declare a test class's slots, and those it doubts cost some 5 s of processor each.
+RADICI = ("src", "tools", "tests", "bench")
+LETTE = ("tests", "bench")
 
 argomenti = sys.argv[1:]
 parte, parti = 0, 1
@@ -252,7 +264,37 @@ def precompilato(compilatore, flag, qt=None, attendi=True):
     return testata
 
 
+# The tests' and benchmarks' headers belong to the programs that include them, not to their folder's
+# first target (tests/support holds a library without widgets beside one with them; a header there
+# may read a test folder's, as the programs that include it can): each is checked with the flags of
+# its own source (X.cpp for X.h), else of the first source that includes it.
+INCLUSIONE_BATCH = re.compile(r'^#include "([^"]+)"', re.M)
+comando_sorgente = {}
+for v in voci:
+    comando = v["command"] if "command" in v else shlex.join(v["arguments"])
+    file = os.path.realpath(os.path.join(v["directory"], v["file"]))
+    if "/Unity/unity_" in file and os.path.exists(file):
+        with open(file) as u:
+            for s in INCLUSIONE_BATCH.findall(u.read()):
+                comando_sorgente.setdefault(os.path.realpath(s), comando)
+    elif file.endswith(".cpp"):
+        comando_sorgente.setdefault(file, comando)
+comando_inclusa = {}
+for s in sorted(comando_sorgente):
+    if s.startswith(tuple(os.path.join(sorgenti, r) + os.sep for r in LETTE)):
+        cartelle = tuple(lettura.cartelle_di(opzioni(comando_sorgente[s])[1]))
+        for tipo, nome in lettura.inclusi(s):
+            trovato = lettura.trova(os.path.dirname(s), tipo, nome, cartelle)
+            if trovato:
+                comando_inclusa.setdefault(trovato, comando_sorgente[s])
+
+
 def comando_per(intestazione):
+    if intestazione.startswith(tuple(os.path.join(sorgenti, r) + os.sep for r in LETTE)):
+        vero = os.path.realpath(intestazione)
+        proprio = comando_sorgente.get(os.path.splitext(vero)[0] + ".cpp")
+        if proprio or vero in comando_inclusa:
+            return proprio or comando_inclusa[vero]
     cartella = os.path.dirname(intestazione)
     while cartella.startswith(sorgenti):
         if cartella in per_cartella:
@@ -262,10 +304,22 @@ def comando_per(intestazione):
 
 
 intestazioni = []
-for radice in ("src", "tools"):
+for radice in RADICI:
     for cartella, _, file in os.walk(os.path.join(sorgenti, radice)):
         intestazioni += [os.path.join(cartella, n) for n in file if n.endswith(".h")]
 intestazioni.sort()
+lettura.prepara(sorgenti)
+
+
+def provata_leggendo(intestazione):
+    """A header of the tests or benchmarks the reading finds nothing missing in (lettura.mancanti,
+    as sorgenti.py reads the sources): not compiled."""
+    if not intestazione.startswith(tuple(os.path.join(sorgenti, r) + os.sep for r in LETTE)):
+        return False
+    comando = comando_per(intestazione)
+    if comando is None:
+        return False
+    return not lettura.mancanti(os.path.realpath(intestazione), lettura.cartelle_di(opzioni(comando)[1]))
 
 
 def controlla(intestazione):
@@ -311,9 +365,12 @@ senza_qt = set()
 with ThreadPoolExecutor(max_workers=lavori) as pool:
     insiemi = {}
     pesanti = {}
+    # The tests' and benchmarks' headers, mostly read and not compiled, take no part in it: one the
+    # reading doubts starts from the standard headers (below).
+    lette_da = tuple(os.path.join(sorgenti, r) + os.sep for r in LETTE)
     for i in intestazioni:
         comando = comando_per(i)
-        if comando is None:
+        if comando is None or i.startswith(lette_da):
             continue
         compilatore, flag = opzioni(comando)
         chiave = chiave_flag(compilatore, flag)
@@ -337,7 +394,16 @@ with ThreadPoolExecutor(max_workers=lavori) as pool:
                 qt_di.update((i, qt) for i in gruppo)
     # Which starting point each header has is decided over all the headers, the same in every part;
     # a part makes only those of its own headers.
-    mie = intestazioni[parte::parti]
+    mie = [i for i in intestazioni[parte::parti] if not provata_leggendo(i)]
+    lette = len(intestazioni[parte::parti]) - len(mie)
+    for i in mie:
+        comando = comando_per(i)
+        if comando is not None and i.startswith(lette_da):
+            compilatore, flag = opzioni(comando)
+            if any(di_qt(e) for e in qt_inclusi(i, tuple(cartelle_di(flag)))[0]):
+                insiemi.setdefault((chiave_flag(compilatore, flag), None), (compilatore, flag, None))
+            else:
+                senza_qt.add(i)
     servono = set()
     for i in mie:
         comando = comando_per(i)
@@ -369,5 +435,5 @@ with ThreadPoolExecutor(max_workers=lavori) as pool:
 falliti = [(i, e) for i, e in esiti if e]
 for i, e in falliti:
     print("FAIL: %s\n%s\n" % (os.path.relpath(i, sorgenti), e))
-print("%d intestazioni, %d non compilano da sole" % (len(esiti), len(falliti)))
+print("%d intestazioni, %d provate leggendole, %d non compilano da sole" % (len(esiti) + lette, lette, len(falliti)))
 sys.exit(1 if falliti else 0)

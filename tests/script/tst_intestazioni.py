@@ -18,7 +18,8 @@ import tempfile
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from comandi import opzioni  # noqa: E402
+from comandi import senza_cartelle  # noqa: E402
+from piantati import verdetto  # noqa: E402
 
 sorgenti, build = (os.path.realpath(a) for a in sys.argv[1:3])
 
@@ -39,46 +40,45 @@ PIANTATE += [
                        "inline int condizionato(QDialog *d) { return d->result(); }\n", False),
 ]
 
+# A test folder's headers, checked as those of the program that includes them; one that reaches a
+# class's members through a member the class is only declared for fails, one whose reading finds
+# nothing missing passes uncompiled.
+PIANTATE_TEST = [
+    ("Sonda.h", "class QPlainTextEdit;\nstruct Sonda {\n    QPlainTextEdit *casella = nullptr;\n"
+                "    int righe() const { return casella->blockCount(); }\n};\n", False),
+    ("Pulita.h", "#include <QString>\ninline int pulita(const QString &s) { return int(s.size()); }\n", True),
+]
+
 # The flags the program's windows compile with, without its folders: Qt's are what the headers need.
-with open(os.path.join(build, "compile_commands.json")) as f:
-    voci = json.load(f)
-voce = next(v for v in voci if "/src/widgets/" in v["file"] and "-emit-pch" not in v.get("command", ""))
-compilatore, flag = opzioni(shlex.split(voce["command"]) if "command" in voce else voce["arguments"])
-tenute = []
-salta = False
-for p in flag:
-    if salta:
-        salta = False
-    elif p == "-I":
-        salta = True
-    elif not p.startswith("-I"):
-        tenute.append(p)
+compilatore, tenute = senza_cartelle(build, "/src/widgets/")
 
 with tempfile.TemporaryDirectory() as radice:
+    def pianta(cartella, piantate):
+        os.makedirs(cartella)
+        for nome, testo, _ in piantate:
+            with open(os.path.join(cartella, nome), "w") as f:
+                f.write("#pragma once\n" + testo)
+
     cartella = os.path.join(radice, "src", "prova")
-    os.makedirs(cartella)
-    for nome, testo, _ in PIANTATE:
-        with open(os.path.join(cartella, nome), "w") as f:
-            f.write("#pragma once\n" + testo)
+    pianta(cartella, PIANTATE)
     unita = os.path.join(cartella, "prova.cpp")
     comando = shlex.join([compilatore] + tenute + ["-o", "src/prova/CMakeFiles/prova.dir/prova.cpp.o", "-c", unita])
+    cartella_test = os.path.join(radice, "tests", "prova")
+    pianta(cartella_test, PIANTATE_TEST)
+    unita_test = os.path.join(cartella_test, "tst_prova.cpp")
+    with open(unita_test, "w") as f:
+        f.write("".join('#include "%s"\n' % nome for nome, _, _ in PIANTATE_TEST))
+    comando_test = shlex.join([compilatore] + tenute + ["-o", "tests/prova/CMakeFiles/tst_prova.dir/tst_prova.cpp.o", "-c", unita_test])
     cartella_build = os.path.join(radice, "build")
     os.makedirs(cartella_build)
     with open(os.path.join(cartella_build, "compile_commands.json"), "w") as f:
-        json.dump([{"directory": cartella_build, "command": comando, "file": unita}], f)
+        json.dump([{"directory": cartella_build, "command": comando, "file": unita},
+                   {"directory": cartella_build, "command": comando_test, "file": unita_test}], f)
     esito = subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "intestazioni.py"),
                             radice, cartella_build], capture_output=True, text=True)
     uscita = esito.stdout + esito.stderr
-    falliti = {riga[len("FAIL: src/prova/"):] for riga in uscita.splitlines() if riga.startswith("FAIL: src/prova/")}
-    attesi = {nome for nome, _, passa in PIANTATE if not passa}
-    errori = ["%s: %s" % (nome, "passed, but leans on a class it does not include" if nome in attesi - falliti
-                          else "failed, but includes what it uses")
-              for nome in sorted(falliti ^ attesi)]
-    if esito.returncode != (1 if attesi else 0) and not errori:
-        errori.append("the check ended with code %d" % esito.returncode)
-    for e in errori:
-        print("FAIL: " + e)
-    if errori:
-        print(uscita)
-        sys.exit(1)
-    print("%d planted headers, the %d that lean on what they do not include found" % (len(PIANTATE), len(attesi)))
+    falliti = {riga[len("FAIL: "):] for riga in uscita.splitlines() if riga.startswith(("FAIL: src/prova/", "FAIL: tests/prova/"))}
+    attesi = {"src/prova/" + nome for nome, _, passa in PIANTATE if not passa}
+    attesi |= {"tests/prova/" + nome for nome, _, passa in PIANTATE_TEST if not passa}
+    verdetto(esito, falliti, attesi, "leans on a class it does not include",
+             "%d planted headers, the %d that lean on what they do not include found" % (len(PIANTATE) + len(PIANTATE_TEST), len(attesi)))
