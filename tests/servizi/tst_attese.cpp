@@ -107,10 +107,9 @@ QByteArray scriptSessioni()
 
 // The administrator's steps of the tests (roles made, the database given to the office, its
 // opening, the shipped script run, the server's bound set): all on the administrator's link,
-// through these three alone.
-QString indirizzoAmministratore(TestDatabase &d) { return d.percorsoAmministratore(); }
+// through these two and the fixture's address for the administrator alone.
 void comeAmministratore(TestDatabase &d, const QString &sql) { d.amministra(sql); }
-QString scriptComeAmministratore(TestDatabase &d, const QByteArray &sql) { return conPsql(indirizzoAmministratore(d), sql); }
+QString scriptComeAmministratore(TestDatabase &d, const QByteArray &sql) { return conPsql(d.percorsoAmministratore(), sql); }
 
 // A role of the test's own on the tests' server, made once (roles are the cluster's: named after
 // the process, so that tests running at once do not share them).
@@ -139,7 +138,7 @@ QString ufficioDi(TestDatabase &d, bool conScript = true)
     comeAmministratore(d, QStringLiteral("GRANT %1 TO %2").arg(ufficio, ruoloDelleProve()));
     {
         db::Connection amministratore;
-        if (amministratore.open(indirizzoAmministratore(d))) throw db::DbError(QStringLiteral("the program worked as an administrator"));
+        if (amministratore.open(d.percorsoAmministratore())) throw db::DbError(QStringLiteral("the program worked as an administrator"));
     }
     if (!conScript) return ufficio;
     const QString detto = scriptComeAmministratore(d, scriptSessioni());
