@@ -297,7 +297,10 @@ void TestAttesePostazioni::attesaSenzaTransazioneSerializzabile()
     const db::Params chi{{":p", pid}};
     const QString aspetta = QStringLiteral("select count(*) from pg_stat_activity where pid = :p and wait_event_type = 'Lock'");
     QVERIFY2(finche(d.conn(), aspetta, chi), "the save never waited for the invoice");
-    // Looked at for a second and a half, well past the short wait inside a transaction.
+    // The wait first seen may be the short one inside the transaction
+    // (`AttesaServer::bloccoInTransazione`), which a busy machine stretches past a look: the looks
+    // begin past it, as osservaAttesaDiBlocco's do, and go on for a second and a half.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     int attese = 0;
     for (int i = 0; i < 15; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
