@@ -15,8 +15,10 @@
 // each title of its grid clicked twice (ascending, descending) as the mouse gives it to the titles,
 // each click's processor and wall time and rows read, then its "Seleziona tutti" where it has one;
 // --occupati N starts N busy loops (`sh -c 'while :; do :; done'`) beside it and ends them by their
-// ids when it ends. Each line is the slowest of --runs runs (1 by default).
-// Usage: bench_ordina [--scala X] [--runs N] [--archivio PATH-OR-ADDRESS] [--titoli [--occupati N]]
+// ids when it ends; --sql prints the statements each click sends; --lista NAME does that list
+// alone. Each line is the slowest of --runs runs (1 by default).
+// Usage: bench_ordina [--scala X] [--runs N] [--archivio PATH-OR-ADDRESS]
+//                     [--titoli [--occupati N] [--sql] [--lista NAME]]
 #include "BenchData.h"
 #include "BenchSeams.h"
 
@@ -300,7 +302,7 @@ private:
 };
 
 // Every title of every list the main window opens, clicked twice; then "Seleziona tutti".
-bool titoli(int runs)
+bool titoli(int runs, bool istruzioni, const QString &soloLista)
 {
     struct Clic {
         double cpu = 0, wall = 0, righe = 0;
@@ -312,14 +314,18 @@ bool titoli(int runs)
     std::vector<Titolo> tutti;
     std::map<QString, Clic> seleziona;
     bool riuscito = true;
-    const auto misuraClic = [](Clic &c, const std::function<void()> &fai) {
+    const auto misuraClic = [istruzioni](Clic &c, const std::function<void()> &fai) {
         QCoreApplication::processEvents();
+        const auto prima = db::osservaIstruzioni([istruzioni](const QString &sql, const QVariantList &) {
+            if (istruzioni) std::printf("    %s\n", qPrintable(sql.simplified()));
+        });
         const double cpu = bench::cpuMs();
         const quint64 righe = db::Query::righeLetteInTutto();
         QElapsedTimer t;
         t.start();
         fai();
         QCoreApplication::processEvents();
+        db::osservaIstruzioni(prima);
         c.wall = std::max(c.wall, t.nsecsElapsed() / 1e6);
         c.cpu = std::max(c.cpu, bench::cpuMs() - cpu);
         c.righe = std::max(c.righe, double(db::Query::righeLetteInTutto() - righe));
@@ -327,6 +333,7 @@ bool titoli(int runs)
     for (int run = 0; run < runs; ++run) {
         size_t prossimo = 0;
         for (const ListaDelMenu &l : listeDelMenu()) {
+            if (!soloLista.isEmpty() && soloLista != QString::fromUtf8(l.nome)) continue;
             auto *finestra = qobject_cast<forms::ListForm *>(forms::creata(l.form));
             if (!finestra) {
                 std::fprintf(stderr, "%s: no list %s\n", l.nome, l.form);
@@ -418,7 +425,9 @@ int main(int argc, char **argv)
         if (tuttiITitoli) {
             const Occupati accanto(occupati);
             std::printf("busy loops beside: %d\n", occupati);
-            if (!titoli(runs)) rc = 1;
+            bool istruzioni = false;
+            for (int i = 1; i < argc; ++i) istruzioni = istruzioni || std::strcmp(argv[i], "--sql") == 0;
+            if (!titoli(runs, istruzioni, bench::testoArg(argc, argv, "--lista"))) rc = 1;
             DistruggiForms();
             ui::Dialogs::setInstance(nullptr);
             ui::Workstation::setInstance(nullptr);
