@@ -13,10 +13,10 @@
 // the bridge is active. Medians of --runs runs in this process (a list opened anew each run).
 // With --titoli, every list the main window opens, through its own button (modal as it opens it):
 // each title of its grid clicked twice (ascending, descending) as the mouse gives it to the titles,
-// each click's processor and wall time and rows read, then its "Seleziona tutti" where it has one;
-// --occupati N starts N busy loops (`sh -c 'while :; do :; done'`) beside it and ends them by their
-// ids when it ends; --sql prints the statements each click sends; --lista NAME does that list
-// alone. Each line is the slowest of --runs runs (1 by default).
+// each click's processor and wall time and rows read, then its "Seleziona tutti" where it has one
+// (the list sorted by its last title); --occupati N starts N busy loops (`sh -c 'while :; do :;
+// done'`) beside it and ends them by their ids when it ends; --sql prints the statements each click
+// sends; --lista NAME does that list alone. Each line is the slowest of --runs runs (1 by default).
 // Usage: bench_ordina [--scala X] [--runs N] [--archivio PATH-OR-ADDRESS]
 //                     [--titoli [--occupati N] [--sql] [--lista NAME]]
 #include "BenchData.h"
