@@ -54,6 +54,15 @@ QByteArray senzaSpazi(const QByteArray &b)
     return r;
 }
 
+// A new element at the end of `lista`, made where it stays: emplaceBack() builds it apart and
+// moves it in whenever the list has to grow, which a list read from a file does at every doubling.
+template <typename T>
+T &nuovo(QList<T> &lista)
+{
+    lista.resize(lista.size() + 1);
+    return lista.last();
+}
+
 // ---- XML
 
 // Names compare by the local name: a prefix ("p:", "ns2:") or a default namespace does not
@@ -112,7 +121,7 @@ QString testoSenzaSpazi(const xmlChar *c)
     };
     while (da < a && spazio(*da)) ++da;
     while (a > da && spazio(a[-1])) --a;
-    QString t = QString::fromUtf8(da, a - da);
+    QString t = QString::fromUtf8(QByteArrayView(da, a - da));
     if (da < a && (static_cast<unsigned char>(*da) >= 0x80 || static_cast<unsigned char>(a[-1]) >= 0x80)) t = std::move(t).trimmed();
     return t;
 }
@@ -273,7 +282,9 @@ void leggiLinea(xmlNodePtr l, Linea &r)
 {
     r.numeroLinea = intero(l, "NumeroLinea");
     for (xmlNodePtr c : figli(l, "CodiceArticolo")) {
-        CodiceArticolo &a = r.codici.emplaceBack(CodiceArticolo{testo(c, "CodiceTipo"), testo(c, "CodiceValore")});
+        CodiceArticolo &a = nuovo(r.codici);
+        a.tipo = testo(c, "CodiceTipo");
+        a.valore = testo(c, "CodiceValore");
         if (figlio(c, "CodiceValore")) {
             if (a.tipo.left(3).toUpper() == QLatin1String("EAN")) r.codiceBarre = a.valore;
             r.codiceValore = a.valore;
@@ -283,8 +294,12 @@ void leggiLinea(xmlNodePtr l, Linea &r)
     r.quantita = numero(l, "Quantita");
     r.unitaMisura = testo(l, "UnitaMisura");
     r.prezzoUnitario = numero(l, "PrezzoUnitario");
-    for (xmlNodePtr s : figli(l, "ScontoMaggiorazione"))
-        r.scontiMaggiorazioni.emplaceBack(ScontoMaggiorazione{testo(s, "Tipo"), numero(s, "Percentuale"), numero(s, "Importo")});
+    for (xmlNodePtr s : figli(l, "ScontoMaggiorazione")) {
+        ScontoMaggiorazione &x = nuovo(r.scontiMaggiorazioni);
+        x.tipo = testo(s, "Tipo");
+        x.percentuale = numero(s, "Percentuale");
+        x.importo = numero(s, "Importo");
+    }
     r.prezzoTotale = numeroOZero(l, "PrezzoTotale");
     r.aliquotaIva = numeroOZero(l, "AliquotaIVA");
     r.ritenuta = testo(l, "Ritenuta").toUpper() == QLatin1String("SI");
@@ -377,7 +392,7 @@ void leggiPagamento(xmlNodePtr p, DatiPagamento &dp)
 {
     dp.condizioni = testo(p, "CondizioniPagamento");
     for (xmlNodePtr d : figli(p, "DettaglioPagamento")) {
-        DettaglioPagamento &x = dp.dettagli.emplaceBack();
+        DettaglioPagamento &x = nuovo(dp.dettagli);
         x.beneficiario = testo(d, "Beneficiario");
         x.modalita = testo(d, "ModalitaPagamento");
         x.dataRiferimento = data(d, "DataRiferimentoTerminiPagamento");
@@ -739,9 +754,9 @@ void leggiBeni(Lettore &l, Corpo &c)
 {
     perOgniFiglio(l, [&] {
         if (l.eComunque("DettaglioLinee"))
-            leggiLinea(l.espandi(), c.linee.emplaceBack());
+            leggiLinea(l.espandi(), nuovo(c.linee));
         else if (l.eComunque("DatiRiepilogo"))
-            leggiRiepilogo(l.espandi(), c.riepiloghi.emplaceBack());
+            leggiRiepilogo(l.espandi(), nuovo(c.riepiloghi));
         return l.salta();
     });
 }
@@ -923,7 +938,7 @@ void leggiCorpo(Lettore &l, Corpo &c)
             leggiBeni(l, c);
             return l.leggi();
         } else if (l.eComunque("DatiPagamento")) {
-            leggiPagamento(l.espandi(), c.pagamenti.emplaceBack());
+            leggiPagamento(l.espandi(), nuovo(c.pagamenti));
         }
         return l.salta();
     });
@@ -966,7 +981,7 @@ Documento analizza(const QByteArray &xml)
             d.intestazionePresente = true;
             leggiIntestazione(l.espandi(), d.intestazione);
         } else if (l.eComunque("FatturaElettronicaBody")) {
-            leggiCorpo(l, d.corpi.emplaceBack());
+            leggiCorpo(l, nuovo(d.corpi));
             return l.leggi();
         }
         return l.salta();
