@@ -277,6 +277,8 @@ void TestServiziImportaFatturaPA::formeReali_data()
                                                                      "<IdCodice>01234567897</IdCodice></IdFiscaleIVA>\n        <Anagrafica><Denominazione>",
                                                                      "<IdCodice> 01234567897 </IdCodice></IdFiscaleIVA>\n        <Anagrafica><Denominazione>"),
                                                          "<PrezzoTotale>25.00</PrezzoTotale>", "<PrezzoTotale>\n 25.00 </PrezzoTotale>");
+    // Spaces that are no ASCII (a no-break space, an em space) are blanks too.
+    QTest::newRow("spazi non ASCII di riempimento") << sostituisci(base, "<Numero>FT/12</Numero>", "<Numero>\xC2\xA0" "FT/12 \xE2\x80\x83</Numero>");
 }
 
 // The forms real files come in all read the same document, accents included.

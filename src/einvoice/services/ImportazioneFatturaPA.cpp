@@ -54,6 +54,15 @@ QByteArray senzaSpazi(const QByteArray &b)
     return r;
 }
 
+// A new element at the end of `lista`, made where it stays: emplaceBack() builds it apart and
+// moves it in whenever the list has to grow, which a list read from a file does at every doubling.
+template <typename T>
+T &nuovo(QList<T> &lista)
+{
+    lista.resize(lista.size() + 1);
+    return lista.last();
+}
+
 // ---- XML
 
 // Names compare by the local name: a prefix ("p:", "ns2:") or a default namespace does not
@@ -98,15 +107,23 @@ private:
 
 Figli figli(xmlNodePtr padre, const char *nomeFigli) { return {padre, nomeFigli}; }
 
-// The bytes of a text without the blanks around it, as QString::trimmed() takes them away.
+// The bytes of a text without the blanks around it, as QString::trimmed() takes them away. The
+// ASCII blanks go here; trimmed() is asked only when a byte of a wider character stands at an
+// edge (U+0085, U+00A0 and the other Unicode spaces are never ASCII).
 QString testoSenzaSpazi(const xmlChar *c)
 {
     const char *da = reinterpret_cast<const char *>(c);
     const char *a = da + std::strlen(da);
-    const auto spazio = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f'; };
+    // ' ', and '\t' '\n' '\v' '\f' '\r' (9 to 13): one comparison for a byte above the blank.
+    const auto spazio = [](char ch) {
+        const auto b = static_cast<unsigned char>(ch);
+        return b <= ' ' && (b == ' ' || (b >= '\t' && b <= '\r'));
+    };
     while (da < a && spazio(*da)) ++da;
     while (a > da && spazio(a[-1])) --a;
-    return QString::fromUtf8(da, a - da).trimmed();
+    QString t = QString::fromUtf8(QByteArrayView(da, a - da));
+    if (da < a && (static_cast<unsigned char>(*da) >= 0x80 || static_cast<unsigned char>(a[-1]) >= 0x80)) t = std::move(t).trimmed();
+    return t;
 }
 
 QString testoNodo(xmlNodePtr n)
@@ -260,24 +277,29 @@ void ripiega(Linea &r)
     r.descrizioneRiga = QString(r.descrizione.left(std::max<qsizetype>(0, 100 - nota.size())) + nota).trimmed().left(100);
 }
 
-Linea leggiLinea(xmlNodePtr l)
+// Read into `r`, a new row already in its body's list: the row is never moved or copied.
+void leggiLinea(xmlNodePtr l, Linea &r)
 {
-    Linea r;
     r.numeroLinea = intero(l, "NumeroLinea");
     for (xmlNodePtr c : figli(l, "CodiceArticolo")) {
-        CodiceArticolo a{testo(c, "CodiceTipo"), testo(c, "CodiceValore")};
+        CodiceArticolo &a = nuovo(r.codici);
+        a.tipo = testo(c, "CodiceTipo");
+        a.valore = testo(c, "CodiceValore");
         if (figlio(c, "CodiceValore")) {
             if (a.tipo.left(3).toUpper() == QLatin1String("EAN")) r.codiceBarre = a.valore;
             r.codiceValore = a.valore;
         }
-        r.codici << a;
     }
     r.descrizione = testo(l, "Descrizione");
     r.quantita = numero(l, "Quantita");
     r.unitaMisura = testo(l, "UnitaMisura");
     r.prezzoUnitario = numero(l, "PrezzoUnitario");
-    for (xmlNodePtr s : figli(l, "ScontoMaggiorazione"))
-        r.scontiMaggiorazioni << ScontoMaggiorazione{testo(s, "Tipo"), numero(s, "Percentuale"), numero(s, "Importo")};
+    for (xmlNodePtr s : figli(l, "ScontoMaggiorazione")) {
+        ScontoMaggiorazione &x = nuovo(r.scontiMaggiorazioni);
+        x.tipo = testo(s, "Tipo");
+        x.percentuale = numero(s, "Percentuale");
+        x.importo = numero(s, "Importo");
+    }
     r.prezzoTotale = numeroOZero(l, "PrezzoTotale");
     r.aliquotaIva = numeroOZero(l, "AliquotaIVA");
     r.ritenuta = testo(l, "Ritenuta").toUpper() == QLatin1String("SI");
@@ -316,7 +338,6 @@ Linea leggiLinea(xmlNodePtr l)
     // Kept as written (every decimal of the price) unless it cannot give its own total: a
     // discount as an amount, a fifth discount, a total the file computes otherwise.
     if (!esprimeIlTotale(r)) ripiega(r);
-    return r;
 }
 
 // A fund contribution (DatiCassaPrevidenziale) booked as a row of its own.
@@ -355,9 +376,8 @@ void leggiGenerali(xmlNodePtr generali, Corpo &c, QList<Linea> &contributi)
         c.fattureCollegate << FatturaCollegata{testo(f, "IdDocumento"), intero(f, "RiferimentoNumeroLinea"), data(f, "Data")};
 }
 
-Riepilogo leggiRiepilogo(xmlNodePtr r)
+void leggiRiepilogo(xmlNodePtr r, Riepilogo &s)
 {
-    Riepilogo s;
     s.aliquotaIva = numeroOZero(r, "AliquotaIVA");
     s.natura = testo(r, "Natura");
     s.speseAccessorie = numeroOZero(r, "SpeseAccessorie");
@@ -366,15 +386,13 @@ Riepilogo leggiRiepilogo(xmlNodePtr r)
     s.imposta = numeroOZero(r, "Imposta");
     s.esigibilita = testo(r, "EsigibilitaIVA");
     s.riferimentoNormativo = testo(r, "RiferimentoNormativo");
-    return s;
 }
 
-DatiPagamento leggiPagamento(xmlNodePtr p)
+void leggiPagamento(xmlNodePtr p, DatiPagamento &dp)
 {
-    DatiPagamento dp;
     dp.condizioni = testo(p, "CondizioniPagamento");
     for (xmlNodePtr d : figli(p, "DettaglioPagamento")) {
-        DettaglioPagamento x;
+        DettaglioPagamento &x = nuovo(dp.dettagli);
         x.beneficiario = testo(d, "Beneficiario");
         x.modalita = testo(d, "ModalitaPagamento");
         x.dataRiferimento = data(d, "DataRiferimentoTerminiPagamento");
@@ -384,9 +402,7 @@ DatiPagamento leggiPagamento(xmlNodePtr p)
         x.istituto = testo(d, "IstitutoFinanziario");
         x.iban = testo(d, "IBAN");
         x.codicePagamento = testo(d, "CodicePagamento");
-        dp.dettagli << x;
     }
-    return dp;
 }
 
 struct Errori {
@@ -500,6 +516,21 @@ const char *fermataMarcatura(const char *q, const char *fine)
     return fine;
 }
 
+// The first '<' from `p`, else nullptr. The text between two tags is mostly a few bytes (a value, a
+// line's end and its indentation), looked at here sixteen bytes at a time without a call; a longer
+// one (an attachment) is left to memchr.
+const char *prossimaApertura(const char *p, const char *fine)
+{
+#ifdef __SSE2__
+    const __m128i apertura = _mm_set1_epi8('<');
+    for (int i = 0; i < 4 && fine - p >= 16; ++i, p += 16) {
+        const int trovati = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), apertura));
+        if (trovati) return p + __builtin_ctz(unsigned(trovati));
+    }
+#endif
+    return static_cast<const char *>(std::memchr(p, '<', size_t(fine - p)));
+}
+
 // What a tag too long is, for the refusal: its name, or its longest attribute, or its attributes
 // together. `p` is its '<'. Read again only when it is refused.
 QString marcaturaLunga(const char *p, const char *fine)
@@ -558,23 +589,28 @@ QString marcaturaLunga(const char *p, const char *fine)
 //   The bytes are read as ASCII, which the payload is by then (UTF-16 is turned into UTF-8 first);
 // - a tag longer than kMarcaturaMassima, its end found outside quotes, since a value may hold '>';
 // - a comment, CDATA section or processing instruction longer than kSezioneMassima.
-void controllaMarcature(const QByteArray &xml)
+// The refusal of a part too long; `lunghi` the adjective as it agrees with what is named
+// ("lunghi", "lunghe").
+Rifiuto troppoLungo(const QString &cosa, const char *lunghi = "lunghi")
 {
-    const char *const inizio = xml.constData();
-    const char *const fine = inizio + xml.size();
+    return Rifiuto{QStringLiteral("Il file non è una fattura elettronica valida: contiene %1, e una fattura elettronica non ne "
+                                  "ha di così %2. Chiedi al fornitore una nuova copia della fattura.")
+                       .arg(cosa, QLatin1String(lunghi))};
+}
+
+// What begins "<!" or "<?" at `p`: a declaration is refused; a comment, CDATA section or
+// processing instruction is checked whole and its end returned; nullptr for anything else (read
+// as a tag). Apart from the scan's path: an invoice has a few of them.
+[[gnu::noinline]] const char *fineSezione(const char *p, const char *fine)
+{
+    if (p[1] == '!' && dichiarazione(p + 2, fine)) throw Rifiuto{messaggioDtd()};
     const auto salta = [&](const char *da, const char *chiusura) {
         const char *f = static_cast<const char *>(memmem(da, size_t(fine - da), chiusura, std::strlen(chiusura)));
         return f ? f + std::strlen(chiusura) : fine;
     };
-    const auto comincia = [&](const char *p, const char *testo) {
+    const auto comincia = [&](const char *testo) {
         const size_t n = std::strlen(testo);
         return size_t(fine - p) >= n && std::memcmp(p, testo, n) == 0;
-    };
-    // `lunghi`: the adjective as it agrees with what is named ("lunghi", "lunghe").
-    const auto rifiuta = [](const QString &cosa, const char *lunghi = "lunghi") {
-        return Rifiuto{QStringLiteral("Il file non è una fattura elettronica valida: contiene %1, e una fattura elettronica non ne "
-                                      "ha di così %2. Chiedi al fornitore una nuova copia della fattura.")
-                           .arg(cosa, QLatin1String(lunghi))};
     };
     const struct {
         const char *apertura;
@@ -584,44 +620,55 @@ void controllaMarcature(const QByteArray &xml)
     } sezioni[] = {{"<!--", "-->", "un commento", "lunghi"},
                    {"<![CDATA[", "]]>", "una sezione CDATA", "lunghe"},
                    {"<?", "?>", "un'istruzione di elaborazione (<?...?>)", "lunghe"}};
-    const char *p = inizio;
-    while ((p = static_cast<const char *>(std::memchr(p, '<', size_t(fine - p))))) {
+    for (const auto &z : sezioni) {
+        if (!comincia(z.apertura)) continue;
+        const char *dopo = salta(p + std::strlen(z.apertura), z.chiusura);
+        for (const char *d = p + 1; (d = static_cast<const char *>(memmem(d, size_t(dopo - d), "<!", 2))); d += 2)
+            if (dichiarazione(d + 2, fine)) throw Rifiuto{messaggioDtd()};
+        if (dopo - p > kSezioneMassima)
+            throw troppoLungo(QStringLiteral("%1 di %2 MB").arg(QString::fromUtf8(z.cosa), megabyte(dopo - p)), z.lunghi);
+        return dopo;
+    }
+    return nullptr;
+}
+
+// The end of the tag at `p` whose first stop `q` is a quote: a quote opens a value only past the
+// tag's name (a blank, '/' or '>' ends the name), and a '>' inside a value ends nothing. Apart
+// from the scan's path: few tags of an invoice have attributes.
+[[gnu::noinline]] const char *fineConValori(const char *p, const char *q, const char *fine)
+{
+    const char *fineNome = nullptr;
+    while (q != fine && *q != '>') {
+        if (!fineNome) {
+            fineNome = p + 1 + (p[1] == '/' ? 1 : 0);
+            while (fineNome < fine && !kFineNome[static_cast<unsigned char>(*fineNome)]) ++fineNome;
+            if (fineNome > q) {
+                q = fermataMarcatura(fineNome, fine);
+                continue;
+            }
+        }
+        const char *chiusura = static_cast<const char *>(std::memchr(q + 1, *q, size_t(fine - q - 1)));
+        q = fermataMarcatura(chiusura ? chiusura + 1 : fine, fine);
+    }
+    return q;
+}
+
+void controllaMarcature(const QByteArray &xml)
+{
+    const char *p = xml.constData();
+    const char *const fine = p + xml.size();
+    while ((p = prossimaApertura(p, fine))) {
         // Declarations, comments, CDATA sections and processing instructions begin "<!" or "<?".
         if (p + 1 < fine && (p[1] == '!' || p[1] == '?')) {
-            if (p[1] == '!' && dichiarazione(p + 2, fine)) throw Rifiuto{messaggioDtd()};
-            bool sezione = false;
-            for (const auto &z : sezioni) {
-                if (!comincia(p, z.apertura)) continue;
-                const char *dopo = salta(p + std::strlen(z.apertura), z.chiusura);
-                for (const char *d = p + 1; (d = static_cast<const char *>(memmem(d, size_t(dopo - d), "<!", 2))); d += 2)
-                    if (dichiarazione(d + 2, fine)) throw Rifiuto{messaggioDtd()};
-                if (dopo - p > kSezioneMassima)
-                    throw rifiuta(QStringLiteral("%1 di %2 MB").arg(QString::fromUtf8(z.cosa), megabyte(dopo - p)), z.lunghi);
+            if (const char *dopo = fineSezione(p, fine)) {
                 p = dopo;
-                sezione = true;
-                break;
+                continue;
             }
-            if (sezione) continue;
         }
-        // A start or end tag: up to the '>' outside quotes. A quote opens a value only past the
-        // tag's name (a blank, '/' or '>' ends the name), found when a quote is met.
-        const char *q = p + 1;
-        const char *fineNome = nullptr;
-        for (;;) {
-            q = fermataMarcatura(q, fine);
-            if (q == fine || *q == '>') break;
-            if (!fineNome) {
-                fineNome = p + 1 + (p[1] == '/' ? 1 : 0);
-                while (fineNome < fine && !kFineNome[static_cast<unsigned char>(*fineNome)]) ++fineNome;
-                if (fineNome > q) {
-                    q = fineNome;
-                    continue;
-                }
-            }
-            const char *chiusura = static_cast<const char *>(std::memchr(q + 1, *q, size_t(fine - q - 1)));
-            q = chiusura ? chiusura + 1 : fine;
-        }
-        if (q - p > kMarcaturaMassima) throw rifiuta(marcaturaLunga(p, fine));
+        // A start or end tag: up to the '>' outside quotes.
+        const char *q = fermataMarcatura(p + 1, fine);
+        if (q != fine && *q != '>') q = fineConValori(p, q, fine);
+        if (q - p > kMarcaturaMassima) throw troppoLungo(marcaturaLunga(p, fine));
         p = q;
     }
 }
@@ -701,14 +748,15 @@ void perOgniFiglio(Lettore &l, F &&figlio)
     }
 }
 
-// DatiBeniServizi: every DettaglioLinee and DatiRiepilogo, in any letter case.
+// DatiBeniServizi: every DettaglioLinee and DatiRiepilogo, in any letter case, each read in its
+// place in the body's lists.
 void leggiBeni(Lettore &l, Corpo &c)
 {
     perOgniFiglio(l, [&] {
         if (l.eComunque("DettaglioLinee"))
-            c.linee << leggiLinea(l.espandi());
+            leggiLinea(l.espandi(), nuovo(c.linee));
         else if (l.eComunque("DatiRiepilogo"))
-            c.riepiloghi << leggiRiepilogo(l.espandi());
+            leggiRiepilogo(l.espandi(), nuovo(c.riepiloghi));
         return l.salta();
     });
 }
@@ -748,6 +796,7 @@ void componiRighe(Corpo &c)
         QList<Linea *> righe;
     };
     QList<Blocco> blocchi;
+    blocchi.reserve(c.riepiloghi.size()); // a block a summary row, as nearly every file has
     const auto blocco = [&](const Decimale &a, const QString &natura) -> Blocco & {
         const QString n = a.isZero() ? natura.trimmed().toUpper() : QString();
         for (Blocco &b : blocchi)
@@ -873,10 +922,10 @@ void componiRighe(Corpo &c)
     }
 }
 
-// One body: the first DatiGenerali and DatiBeniServizi, every DatiPagamento.
-Corpo leggiCorpo(Lettore &l)
+// One body, read into `c`, already in the document's list: the first DatiGenerali and
+// DatiBeniServizi, every DatiPagamento.
+void leggiCorpo(Lettore &l, Corpo &c)
 {
-    Corpo c;
     QList<Linea> contributi;
     bool generali = false, beni = false;
     perOgniFiglio(l, [&] {
@@ -889,19 +938,16 @@ Corpo leggiCorpo(Lettore &l)
             leggiBeni(l, c);
             return l.leggi();
         } else if (l.eComunque("DatiPagamento")) {
-            c.pagamenti << leggiPagamento(l.espandi());
+            leggiPagamento(l.espandi(), nuovo(c.pagamenti));
         }
         return l.salta();
     });
     // The contributions follow the lines, numbered beyond any line's number (NumeroLinea has four
     // digits), so a file sent again with one more line never takes a contribution's number.
     int numero = kPrimaRigaAggiunta;
-    for (Linea &x : contributi) {
-        x.numeroLinea = numero++;
-        c.contributi << x;
-    }
+    for (Linea &x : contributi) x.numeroLinea = numero++;
+    c.contributi = std::move(contributi);
     componiRighe(c);
-    return c;
 }
 
 Documento analizza(const QByteArray &xml)
@@ -935,7 +981,7 @@ Documento analizza(const QByteArray &xml)
             d.intestazionePresente = true;
             leggiIntestazione(l.espandi(), d.intestazione);
         } else if (l.eComunque("FatturaElettronicaBody")) {
-            d.corpi << leggiCorpo(l);
+            leggiCorpo(l, nuovo(d.corpi));
             return l.leggi();
         }
         return l.salta();
