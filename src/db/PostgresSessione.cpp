@@ -627,6 +627,7 @@ DbError Session::failure(const PGresult *r, bool commit, bool lettura)
     // receiver, and the refusal says that the server closed the link, not that it is out of reach.
     if (!r && conn) PQisBusy(conn);
     const QByteArray state(r && PQresultErrorField(r, PG_DIAG_SQLSTATE) ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : "");
+    detail::statoFallito(state);
     const bool linkLost = state.isEmpty() || PQstatus(conn) == CONNECTION_BAD || state.startsWith("08")
         || state == "57P01" || state == "57P02" || state == "57P03" || state == "25P03" || state == "57P05";
     if (!linkLost) return engineFailure(state.constData(), serverWords(r, conn));

@@ -114,6 +114,7 @@
 #include "DbError.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -194,6 +195,16 @@ qint64 tempoFermoProprio();
 void annullaPrimiTentativi(bool attiva);
 bool primiTentativiAnnullati();
 
+// The trace of a given-up action's attempts (logging category "pella.db.ripetizioni", level
+// info, off unless a tool turns it on: the busy-office bench does): each attempt with how it
+// ended (SQLSTATE, the server's words, the statement) and what was waited after it, written when
+// the action is given up, so that a give-up can be explained. Costs nothing while off.
+bool tracciaRipetizioni();
+// What the engine knew of the last failure on this thread, kept only while the trace is on: its
+// SQLSTATE (set where the server's answer is read) and its statement (set where it is logged).
+void statoFallito(const QByteArray &stato);
+void istruzioneFallita(const QString &istruzione);
+
 // The most conflicts one action of this process met before it ended (for the tests and the
 // bench: with the turn, an action cancelled kAnnullamentiPrimaDiSola times runs alone and is
 // cancelled no more); `azzera` starts counting again.
@@ -246,6 +257,8 @@ private:
     // it ran through (or failed for a reason of its own, which the next attempt tells), false
     // when a row was still held at the bound.
     bool attendiConLAzione(const std::function<void()> &azione);
+    // ancora's decision and wait, the trace aside.
+    bool ancoraDopo(const DbError &e, const std::function<void()> &azione);
 
     Connection &m_conn;
     QElapsedTimer m_tempo;
@@ -253,6 +266,11 @@ private:
     qint64 m_fermoIniziale; // tempoFermoProprio() when the action began
     int m_annullate = 0; // conflicts, not counting the locks found held
     bool m_provata = false; // annullaPerProva asked once
+    // The trace (tracciaRipetizioni): one line per attempt ended, and when the current one began.
+    QStringList m_traccia;
+    int m_tentativi = 0;
+    qint64 m_inizioTentativo = 0;
+    bool m_tentativoDaSola = false;
 };
 } // namespace detail
 
