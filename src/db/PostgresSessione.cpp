@@ -460,6 +460,7 @@ Session::Attesa Session::attendiRisposta(bool interrompibile) const
     // Since the last look: the slice and the moment between slices (the window told, the
     // interruption asked) alike, wherever the stop came.
     qint64 prima = 0;
+    qint64 fermoQui = 0; // this process's own stops in this wait
     for (;;) {
         if (interrompibile && ultimaInterruzione.hasExpired(IntervalloInterruzioneMs)) {
             ultimaInterruzione.restart();
@@ -476,11 +477,25 @@ Session::Attesa Session::attendiRisposta(bool interrompibile) const
         prima = adesso;
         if (fermo >= SogliaFermoMs) {
             detail::fermoProprio(fermo);
+            fermoQui += fermo;
             scadenza = QDeadlineTimer(std::max<qint64>(0, scadenza.remainingTime()) + fermo);
         }
-        if (rc > 0) return Attesa::Dati;
+        // Answered, or given up, after a long silence while waiting for no other workstation: the
+        // link or the server stalled (a frozen path, a hung router), nobody changing the data. A
+        // rollback given up so is swallowed, and its action runs again.
+        const auto silenzio = [&] {
+            if (motivo == MotivoAttesa::Server && adesso - fermoQui > SogliaSilenzioMs)
+                detail::silenzioDelServer(adesso - fermoQui - SogliaSilenzioMs);
+        };
+        if (rc > 0) {
+            silenzio();
+            return Attesa::Dati;
+        }
         if (rc == 0) {
-            if (scadenza.hasExpired()) return Attesa::Scaduta;
+            if (scadenza.hasExpired()) {
+                silenzio();
+                return Attesa::Scaduta;
+            }
             visibile.passo();
             if (duranteAttesa) duranteAttesa();
             // "Annulla" on the note: stopped as a cancel on request is.

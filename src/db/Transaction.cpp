@@ -104,10 +104,13 @@ namespace detail {
 
 namespace {
 thread_local qint64 t_fermo = 0;
+thread_local qint64 t_silenzio = 0;
 } // namespace
 
 void fermoProprio(qint64 ms) { t_fermo += ms; }
 qint64 tempoFermoProprio() { return t_fermo; }
+void silenzioDelServer(qint64 ms) { t_silenzio += ms; }
+qint64 tempoSilenzioDelServer() { return t_silenzio; }
 
 namespace {
 std::atomic<bool> g_annullaPrimi{false};
@@ -179,12 +182,19 @@ void Rimandati::eseguiDopoErrore()
 }
 
 Ripetizioni::Ripetizioni(Connection &c)
-    : m_conn(c), m_limite(c.engine().attesaServer().ripetizioni), m_fermoIniziale(tempoFermoProprio())
+    : m_conn(c), m_limite(c.engine().attesaServer().ripetizioni), m_fermoIniziale(tempoFermoProprio()),
+      m_silenzioIniziale(tempoSilenzioDelServer())
 {
     m_tempo.start();
 }
 
-qint64 Ripetizioni::trascorso() const { return std::max<qint64>(0, m_tempo.elapsed() - (tempoFermoProprio() - m_fermoIniziale)); }
+// A link silent for half a minute between two attempts (a frozen path) is no conflict repeated:
+// counted, one conflict after it gave the action up as if others had changed the data all along.
+qint64 Ripetizioni::trascorso() const
+{
+    return std::max<qint64>(0, m_tempo.elapsed() - (tempoFermoProprio() - m_fermoIniziale)
+                                   - (tempoSilenzioDelServer() - m_silenzioIniziale));
+}
 
 // Cancelled again and again by others' work: every attempt from now on runs alone, waited for,
 // also one that follows an attempt refused for a held lock or by a busy server: the turn is

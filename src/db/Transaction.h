@@ -70,7 +70,12 @@
 // attempt. Past that bound "Un'altra postazione tiene occupati gli stessi dati..." (on a file,
 // "Un altro programma, o un altro utente, tiene occupato il file...", `Engine::chiTieneIDati`) says
 // that one held the data (a conflict repeated says others changed it); the time this workstation
-// itself was not running (`detail::fermoProprio`) counts for no bound and no one else's hold.
+// itself was not running (`detail::fermoProprio`) counts for no bound and no one else's hold, and
+// a statement's answer awaited past a second of silence while it waited for no other workstation
+// (the link or the server stalled: `detail::silenzioDelServer`) counts for neither bound beyond
+// that second: nobody changed the data meanwhile (`bench_postazioni --congela`: one conflict after
+// a frozen link once gave an action up). Test:
+// `TestCollegamentoPerso::pagamentoDopoUnSilenzioDelCollegamento`.
 // A statement whose rows came from its own attempt's work (a working table it filled) finds
 // nothing to wait for alone, or meets the row again at once (`Engine::bloccoNonRitrovato`): the
 // lambda itself is then run as the wait, in a read-committed transaction waiting for each row it
@@ -187,6 +192,13 @@ void fermoProprio(qint64 ms);
 // The total so far, in milliseconds (compare two readings).
 qint64 tempoFermoProprio();
 
+// The time this thread waited for the server's answer to a statement that waited for nothing
+// another workstation holds, past a silence of a second (PostgresSession): the link or the server
+// stalled. Nobody changed the data meanwhile, so the bound for conflicts does not count it.
+void silenzioDelServer(qint64 ms);
+// The total so far, in milliseconds (compare two readings).
+qint64 tempoSilenzioDelServer();
+
 // The tests' run made to prove that every action starts from scratch (tests/README.md): while
 // set, every outermost inTransaction runs its work once and is rolled back just before its COMMIT,
 // as a conflict does, then runs it again (on the server, first as the wait for a held row does:
@@ -251,7 +263,7 @@ public:
     bool annullaPerProva(const std::function<void()> &azione);
 
 private:
-    // Time spent on the action so far, this thread's own stops left out.
+    // Time spent on the action so far, this thread's own stops and the server's silences left out.
     qint64 trascorso() const;
     // `azione` run as the wait for the rows it meets, for what is left of the bound: true once
     // it ran through (or failed for a reason of its own, which the next attempt tells), false
@@ -264,6 +276,7 @@ private:
     QElapsedTimer m_tempo;
     qint64 m_limite;
     qint64 m_fermoIniziale; // tempoFermoProprio() when the action began
+    qint64 m_silenzioIniziale; // tempoSilenzioDelServer() when the action began
     int m_annullate = 0; // conflicts, not counting the locks found held
     bool m_provata = false; // annullaPerProva asked once
     // The trace (tracciaRipetizioni): one line per attempt ended, and when the current one began.
