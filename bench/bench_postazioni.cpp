@@ -30,6 +30,8 @@
 // The server is --server or PELLA_PG; `bench/postazioni.sh` starts a throw-away one and runs it
 // (a restart needs that one: its folder is PELLA_PG_DIR). The generated database of --scala (0.1
 // by default) is copied into a new database there, dropped at the end unless --tieni.
+// An action given up prints (on standard error, "postazione K: ...") the trace of its attempts
+// (`db::detail::tracciaRipetizioni`): when each began and ended, how, and what was waited after it.
 // --diagnosi prints each cancelled attempt with its statement, samples the server's SIREAD
 // locks every second and reads the server's log: the cancellations by reason and statement, and
 // the plans (auto_explain) that read a table whole inside a transaction.
@@ -209,7 +211,10 @@ int postazione(const QStringList &a)
     const QStringList clienti = argomento(a, QStringLiteral("--clienti")).split(u',');
     const QStringList fornitori = argomento(a, QStringLiteral("--fornitori")).split(u',');
     // Each cancelled attempt is logged with its statement: with --diagnosi, to find what collides.
-    if (!a.contains(QStringLiteral("--diagnosi"))) QLoggingCategory::setFilterRules(QStringLiteral("pella.db=false"));
+    // An action given up writes the trace of its attempts, always: a give-up is to be explained.
+    QLoggingCategory::setFilterRules(a.contains(QStringLiteral("--diagnosi")) ? QStringLiteral("pella.db.ripetizioni.info=true")
+                                                                                : QStringLiteral("pella.db=false\npella.db.ripetizioni.info=true"));
+    qSetMessagePattern(QStringLiteral("postazione %1: %{message}").arg(k));
     db::Connection c;
     if (!c.open(indirizzo)) {
         std::fprintf(stderr, "postazione %d: %s\n", k, qPrintable(c.error()));
@@ -1274,7 +1279,9 @@ int ufficio(const QStringList &a)
         for (const QString &m : messaggi) std::printf("  %s\n", qPrintable(m));
         if (somma.errori > 0) rc = 1;
         if (fermoDa) {
-            std::printf("\ncollegamento della postazione 0 fermato per %.1f s:\n", (fermoA - fermoDa) / 1000.0);
+            std::printf("\ncollegamento della postazione 0 fermato per %.1f s (dalle %s alle %s):\n", (fermoA - fermoDa) / 1000.0,
+                        qPrintable(QDateTime::fromMSecsSinceEpoch(fermoDa).time().toString(QStringLiteral("HH:mm:ss.zzz"))),
+                        qPrintable(QDateTime::fromMSecsSinceEpoch(fermoA).time().toString(QStringLiteral("HH:mm:ss.zzz"))));
             // Told: the first refusal for the connection that ended after the freeze began.
             QString avviso;
             for (const QString &r : perseFermata) {

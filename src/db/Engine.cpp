@@ -1,5 +1,6 @@
 #include "Engine.h"
 #include "DbError.h"
+#include "Transaction.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -266,6 +267,7 @@ Q_LOGGING_CATEGORY(registroDb, "pella.db")
 
 void logStatement(const QString &failure, const QString &sql)
 {
+    detail::istruzioneFallita(sql);
     qCWarning(registroDb).noquote() << failure << "\n  istruzione:" << sql;
 }
 

@@ -120,6 +120,10 @@ struct Session {
     static constexpr qint64 IntervalloInterruzioneMs = 100;
     // A slice of a wait this much longer than asked was a stop of this process, not of the server.
     static constexpr qint64 SogliaFermoMs = 1000;
+    // A statement that waits for nothing another workstation holds and is answered after a silence
+    // longer than this found the link or the server stalled: what passed beyond it is nobody's
+    // change, and the retries' bound for conflicts leaves it out (detail::silenzioDelServer).
+    static constexpr qint64 SogliaSilenzioMs = 1000;
     Attesa attendiRisposta(bool interrompibile) const;
     DbError interrotta(bool lettura, bool commit, Result *fatta = nullptr);
     static void tieniRisposta(Result &kept, PGresult *r);

@@ -460,6 +460,7 @@ Session::Attesa Session::attendiRisposta(bool interrompibile) const
     // Since the last look: the slice and the moment between slices (the window told, the
     // interruption asked) alike, wherever the stop came.
     qint64 prima = 0;
+    qint64 fermoQui = 0; // this process's own stops in this wait
     for (;;) {
         if (interrompibile && ultimaInterruzione.hasExpired(IntervalloInterruzioneMs)) {
             ultimaInterruzione.restart();
@@ -476,11 +477,25 @@ Session::Attesa Session::attendiRisposta(bool interrompibile) const
         prima = adesso;
         if (fermo >= SogliaFermoMs) {
             detail::fermoProprio(fermo);
+            fermoQui += fermo;
             scadenza = QDeadlineTimer(std::max<qint64>(0, scadenza.remainingTime()) + fermo);
         }
-        if (rc > 0) return Attesa::Dati;
+        // Answered, or given up, after a long silence while waiting for no other workstation: the
+        // link or the server stalled (a frozen path, a hung router), nobody changing the data. A
+        // rollback given up so is swallowed, and its action runs again.
+        const auto silenzio = [&] {
+            if (motivo == MotivoAttesa::Server && adesso - fermoQui > SogliaSilenzioMs)
+                detail::silenzioDelServer(adesso - fermoQui - SogliaSilenzioMs);
+        };
+        if (rc > 0) {
+            silenzio();
+            return Attesa::Dati;
+        }
         if (rc == 0) {
-            if (scadenza.hasExpired()) return Attesa::Scaduta;
+            if (scadenza.hasExpired()) {
+                silenzio();
+                return Attesa::Scaduta;
+            }
             visibile.passo();
             if (duranteAttesa) duranteAttesa();
             // "Annulla" on the note: stopped as a cancel on request is.
@@ -627,6 +642,7 @@ DbError Session::failure(const PGresult *r, bool commit, bool lettura)
     // receiver, and the refusal says that the server closed the link, not that it is out of reach.
     if (!r && conn) PQisBusy(conn);
     const QByteArray state(r && PQresultErrorField(r, PG_DIAG_SQLSTATE) ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : "");
+    detail::statoFallito(state);
     const bool linkLost = state.isEmpty() || PQstatus(conn) == CONNECTION_BAD || state.startsWith("08")
         || state == "57P01" || state == "57P02" || state == "57P03" || state == "25P03" || state == "57P05";
     if (!linkLost) return engineFailure(state.constData(), serverWords(r, conn));

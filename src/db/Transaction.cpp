@@ -3,7 +3,9 @@
 #include "Connection.h"
 #include "DbError.h"
 
+#include <QLoggingCategory>
 #include <QRandomGenerator>
+#include <QTime>
 
 #include <QScopeGuard>
 
@@ -102,14 +104,36 @@ namespace detail {
 
 namespace {
 thread_local qint64 t_fermo = 0;
+thread_local qint64 t_silenzio = 0;
 } // namespace
 
 void fermoProprio(qint64 ms) { t_fermo += ms; }
 qint64 tempoFermoProprio() { return t_fermo; }
+void silenzioDelServer(qint64 ms) { t_silenzio += ms; }
+qint64 tempoSilenzioDelServer() { return t_silenzio; }
 
 namespace {
 std::atomic<bool> g_annullaPrimi{false};
 } // namespace
+
+namespace {
+// Info off unless turned on (QLoggingCategory's rules: "pella.db.ripetizioni.info=true").
+Q_LOGGING_CATEGORY(registroRipetizioni, "pella.db.ripetizioni", QtWarningMsg)
+thread_local QByteArray t_statoFallito;
+thread_local QString t_istruzioneFallita;
+} // namespace
+
+bool tracciaRipetizioni() { return registroRipetizioni().isInfoEnabled(); }
+
+void statoFallito(const QByteArray &stato)
+{
+    if (tracciaRipetizioni()) t_statoFallito = stato;
+}
+
+void istruzioneFallita(const QString &istruzione)
+{
+    if (tracciaRipetizioni()) t_istruzioneFallita = istruzione;
+}
 
 void annullaPrimiTentativi(bool attiva) { g_annullaPrimi = attiva; }
 bool primiTentativiAnnullati() { return g_annullaPrimi.load(); }
@@ -158,12 +182,19 @@ void Rimandati::eseguiDopoErrore()
 }
 
 Ripetizioni::Ripetizioni(Connection &c)
-    : m_conn(c), m_limite(c.engine().attesaServer().ripetizioni), m_fermoIniziale(tempoFermoProprio())
+    : m_conn(c), m_limite(c.engine().attesaServer().ripetizioni), m_fermoIniziale(tempoFermoProprio()),
+      m_silenzioIniziale(tempoSilenzioDelServer())
 {
     m_tempo.start();
 }
 
-qint64 Ripetizioni::trascorso() const { return std::max<qint64>(0, m_tempo.elapsed() - (tempoFermoProprio() - m_fermoIniziale)); }
+// A link silent for half a minute between two attempts (a frozen path) is no conflict repeated:
+// counted, one conflict after it gave the action up as if others had changed the data all along.
+qint64 Ripetizioni::trascorso() const
+{
+    return std::max<qint64>(0, m_tempo.elapsed() - (tempoFermoProprio() - m_fermoIniziale)
+                                   - (tempoSilenzioDelServer() - m_silenzioIniziale));
+}
 
 // Cancelled again and again by others' work: every attempt from now on runs alone, waited for,
 // also one that follows an attempt refused for a held lock or by a busy server: the turn is
@@ -171,10 +202,38 @@ qint64 Ripetizioni::trascorso() const { return std::max<qint64>(0, m_tempo.elaps
 // waiting for without the turn yet) would otherwise go back among the others.
 void Ripetizioni::nuovoTentativo()
 {
-    if (m_annullate >= kAnnullamentiPrimaDiSola) m_conn.engine().prossimaDaSola();
+    m_tentativoDaSola = m_annullate >= kAnnullamentiPrimaDiSola;
+    if (m_tentativoDaSola) m_conn.engine().prossimaDaSola();
+    ++m_tentativi;
+    m_inizioTentativo = m_tempo.elapsed();
+    if (tracciaRipetizioni()) {
+        t_statoFallito.clear();
+        t_istruzioneFallita.clear();
+    }
 }
 
 bool Ripetizioni::ancora(const DbError &e, const std::function<void()> &azione)
+{
+    if (tracciaRipetizioni()) {
+        const qint64 fine = m_tempo.elapsed();
+        // All at once: the server's words or the statement may hold a "%1" of their own.
+        m_traccia << QStringLiteral("  tentativo %1 (%2): da %3 a %4 ms, contati %5 ms; %6%7 [%8] %9; istruzione: %10")
+                         .arg(QString::number(m_tentativi),
+                              m_tentativoDaSola ? QStringLiteral("da sola") : QStringLiteral("con le altre"),
+                              QString::number(m_inizioTentativo), QString::number(fine), QString::number(trascorso()),
+                              e.kind() == DbError::Kind::Conflict ? QStringLiteral("conflitto") : QStringLiteral("occupato"),
+                              e.attesaBlocco() ? QStringLiteral(" (blocco tenuto)") : QString(), QString::fromLatin1(t_statoFallito),
+                              (e.detail().isEmpty() ? e.message() : e.detail()).simplified(),
+                              t_istruzioneFallita.simplified().left(300));
+        // What was waited after it, however this ends.
+        const auto poi =
+            qScopeGuard([this, fine] { m_traccia.last() += QStringLiteral("; poi atteso %1 ms").arg(m_tempo.elapsed() - fine); });
+        return ancoraDopo(e, azione);
+    }
+    return ancoraDopo(e, azione);
+}
+
+bool Ripetizioni::ancoraDopo(const DbError &e, const std::function<void()> &azione)
 {
     if (trascorso() >= m_limite) return false;
     // A lock found held: waited for here, with no serializable transaction open, for what is
@@ -251,6 +310,12 @@ bool Ripetizioni::annullaPerProva(const std::function<void()> &azione)
 
 DbError Ripetizioni::rinuncia(const DbError &ultimo) const
 {
+    if (tracciaRipetizioni())
+        qCInfo(registroRipetizioni).noquote()
+            << QStringLiteral("azione cominciata alle %1 rinunciata dopo %2 tentativi, %3 ms (contati %4):\n")
+                   .arg(QTime::currentTime().addMSecs(-m_tempo.elapsed()).toString(QStringLiteral("HH:mm:ss.zzz")),
+                        QString::number(m_tentativi), QString::number(m_tempo.elapsed()), QString::number(trascorso()))
+                   + m_traccia.join(u'\n');
     // The last attempt's own words (the server's, in English) are the detail: never shown.
     const qint64 secondi = std::max<qint64>(1, (trascorso() + 500) / 1000);
     const QString dettaglio = ultimo.detail().isEmpty() ? ultimo.message() : ultimo.detail();

@@ -70,7 +70,12 @@
 // attempt. Past that bound "Un'altra postazione tiene occupati gli stessi dati..." (on a file,
 // "Un altro programma, o un altro utente, tiene occupato il file...", `Engine::chiTieneIDati`) says
 // that one held the data (a conflict repeated says others changed it); the time this workstation
-// itself was not running (`detail::fermoProprio`) counts for no bound and no one else's hold.
+// itself was not running (`detail::fermoProprio`) counts for no bound and no one else's hold, and
+// a statement's answer awaited past a second of silence while it waited for no other workstation
+// (the link or the server stalled: `detail::silenzioDelServer`) counts for neither bound beyond
+// that second: nobody changed the data meanwhile (`bench_postazioni --congela`: one conflict after
+// a frozen link once gave an action up). Test:
+// `TestCollegamentoPerso::pagamentoDopoUnSilenzioDelCollegamento`.
 // A statement whose rows came from its own attempt's work (a working table it filled) finds
 // nothing to wait for alone, or meets the row again at once (`Engine::bloccoNonRitrovato`): the
 // lambda itself is then run as the wait, in a read-committed transaction waiting for each row it
@@ -114,6 +119,7 @@
 #include "DbError.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -186,6 +192,13 @@ void fermoProprio(qint64 ms);
 // The total so far, in milliseconds (compare two readings).
 qint64 tempoFermoProprio();
 
+// The time this thread waited for the server's answer to a statement that waited for nothing
+// another workstation holds, past a silence of a second (PostgresSession): the link or the server
+// stalled. Nobody changed the data meanwhile, so the bound for conflicts does not count it.
+void silenzioDelServer(qint64 ms);
+// The total so far, in milliseconds (compare two readings).
+qint64 tempoSilenzioDelServer();
+
 // The tests' run made to prove that every action starts from scratch (tests/README.md): while
 // set, every outermost inTransaction runs its work once and is rolled back just before its COMMIT,
 // as a conflict does, then runs it again (on the server, first as the wait for a held row does:
@@ -193,6 +206,16 @@ qint64 tempoFermoProprio();
 // undo with its transaction then shows in the result. Never set by the program.
 void annullaPrimiTentativi(bool attiva);
 bool primiTentativiAnnullati();
+
+// The trace of a given-up action's attempts (logging category "pella.db.ripetizioni", level
+// info, off unless a tool turns it on: the busy-office bench does): each attempt with how it
+// ended (SQLSTATE, the server's words, the statement) and what was waited after it, written when
+// the action is given up, so that a give-up can be explained. Costs nothing while off.
+bool tracciaRipetizioni();
+// What the engine knew of the last failure on this thread, kept only while the trace is on: its
+// SQLSTATE (set where the server's answer is read) and its statement (set where it is logged).
+void statoFallito(const QByteArray &stato);
+void istruzioneFallita(const QString &istruzione);
 
 // The most conflicts one action of this process met before it ended (for the tests and the
 // bench: with the turn, an action cancelled kAnnullamentiPrimaDiSola times runs alone and is
@@ -240,19 +263,27 @@ public:
     bool annullaPerProva(const std::function<void()> &azione);
 
 private:
-    // Time spent on the action so far, this thread's own stops left out.
+    // Time spent on the action so far, this thread's own stops and the server's silences left out.
     qint64 trascorso() const;
     // `azione` run as the wait for the rows it meets, for what is left of the bound: true once
     // it ran through (or failed for a reason of its own, which the next attempt tells), false
     // when a row was still held at the bound.
     bool attendiConLAzione(const std::function<void()> &azione);
+    // ancora's decision and wait, the trace aside.
+    bool ancoraDopo(const DbError &e, const std::function<void()> &azione);
 
     Connection &m_conn;
     QElapsedTimer m_tempo;
     qint64 m_limite;
     qint64 m_fermoIniziale; // tempoFermoProprio() when the action began
+    qint64 m_silenzioIniziale; // tempoSilenzioDelServer() when the action began
     int m_annullate = 0; // conflicts, not counting the locks found held
     bool m_provata = false; // annullaPerProva asked once
+    // The trace (tracciaRipetizioni): one line per attempt ended, and when the current one began.
+    QStringList m_traccia;
+    int m_tentativi = 0;
+    qint64 m_inizioTentativo = 0;
+    bool m_tentativoDaSola = false;
 };
 } // namespace detail
 

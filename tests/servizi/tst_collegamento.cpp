@@ -1389,6 +1389,76 @@ void TestCollegamentoPerso::transazioneLasciataAperta()
     verificaSessione(*c);
 }
 
+void TestCollegamentoPerso::pagamentoDopoUnSilenzioDelCollegamento_data()
+{
+    QTest::addColumn<bool>("annullamento"); // silent at the rollback (else at the cancelled statement)
+    QTest::addColumn<int>("risposta");      // a statement's answer awaited at most (ms)
+    QTest::addColumn<int>("ripetizioni");   // conflicts run again for (ms)
+    QTest::addColumn<int>("silenzio");      // the link silent for (ms)
+    // Answered after 4 s, within the answer's bound, past the conflicts'.
+    QTest::newRow("the cancelled statement's answer held") << false << 30000 << 3000 << 4000;
+    // Given up at the answer's bound (the link dropped, the rollback's failure swallowed), past
+    // the conflicts' bound too: the next attempt opens the link again once it carries.
+    QTest::newRow("the rollback left unanswered") << true << 4000 << 3500 << 4300;
+}
+
+void TestCollegamentoPerso::pagamentoDopoUnSilenzioDelCollegamento()
+{
+    QFETCH(bool, annullamento);
+    QFETCH(int, risposta);
+    QFETCH(int, ripetizioni);
+    QFETCH(int, silenzio);
+    if (!suServer()) QSKIP("a file has no link to go silent: runs as TestCollegamentoPerso.postgres");
+    CoreSeams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    prepara(d.conn());
+    Inoltro inoltro(d.path());
+    auto c = apri(inoltro.indirizzo(), risposta);
+    db::AttesaServer attesa = c->engine().attesaServer();
+    attesa.ripetizioni = ripetizioni;
+    c->engine().setAttesaServer(attesa);
+    Postazione p(*c);
+    db::Connection &b = d.conn();
+    // At each of its first two attempts the payment takes the invoice's header just after the
+    // other workstation changed it (the server cancels the payment); at the first, the link goes
+    // silent as that statement goes out, or as its rollback does.
+    int tentativi = 0;
+    bool dentro = false;
+    std::thread ripresa;
+    const auto ferma = [&] {
+        inoltro.ferma();
+        ripresa = std::thread([&inoltro, silenzio] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(silenzio));
+            inoltro.riprendi();
+        });
+    };
+    const db::OsservatoreIstruzioni prima = db::osservaIstruzioni([&](const QString &sql, const QVariantList &) {
+        if (dentro || !sql.contains("from fattura where", Qt::CaseInsensitive) || !sql.contains("for update", Qt::CaseInsensitive))
+            return;
+        dentro = true;
+        const auto fuori = qScopeGuard([&] { dentro = false; });
+        if (++tentativi > 2) return;
+        preparaDati(b, "update fattura set Note = :n where ID = :id", {{":n", QString("Altrove %1").arg(tentativi)}, {":id", p.fattura}});
+        if (tentativi > 1) return;
+        // Undos run just before the ROLLBACK goes out.
+        if (annullamento) c->onRollback(ferma);
+        else ferma();
+    });
+    const auto ripristina = qScopeGuard([&] {
+        db::osservaIstruzioni(prima);
+        if (ripresa.joinable()) ripresa.join();
+    });
+    QString errore;
+    {
+        const Sentinella attesa;
+        errore = erroreDi([&] { p.esegui(Azione::Pagamento); });
+    }
+    QVERIFY2(errore.isEmpty(), qPrintable(QStringLiteral("given up after %1 attempts: ").arg(tentativi) + errore));
+    QCOMPARE(tentativi, 3);
+    p.verificaFatta(Azione::Pagamento, b);
+    QCOMPARE(b.scalar("select Note from fattura where ID = :id", {{":id", p.fattura}}).toString(), QString("Altrove 2"));
+}
+
 void TestCollegamentoPerso::erroriDelServerInItaliano_data()
 {
     QTest::addColumn<QString>("sql");

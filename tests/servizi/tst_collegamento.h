@@ -38,6 +38,12 @@ private Q_SLOTS:
     void serverPieno();
     void passaggioDAnnoAttendePiuALungo();
     void transazioneLasciataAperta();
+    // A payment cancelled by another workstation's change, its link silent past the bound for
+    // conflicts (the cancelled statement's answer held, or the rollback's never given), cancelled
+    // once more after: the silence was nobody's change, so it is run again (alone) and done, not
+    // given up as repeated conflicts.
+    void pagamentoDopoUnSilenzioDelCollegamento_data();
+    void pagamentoDopoUnSilenzioDelCollegamento();
     void erroriDelServerInItaliano_data();
     void erroriDelServerInItaliano();
 };
