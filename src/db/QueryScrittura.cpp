@@ -287,8 +287,10 @@ bool Query::scrivi()
         ok = m_state == State::Edit ? postEdit() : postInsert();
     } catch (const DbError &e) {
         // A cancelled transaction, one whose link broke, or a lock another workstation held past
-        // the lock bound, is its runner's to run again or to refuse whole, not a refused post.
-        if (e.kind() == DbError::Kind::Conflict || e.kind() == DbError::Kind::ConnectionLost || e.kind() == DbError::Kind::Busy)
+        // the lock bound, is its runner's to run again or to refuse whole, not a refused post;
+        // so is a wait the user ended ("Annulla"): the whole action stops where it waited.
+        if (e.kind() == DbError::Kind::Conflict || e.kind() == DbError::Kind::ConnectionLost || e.kind() == DbError::Kind::Busy
+            || e.kind() == DbError::Kind::Interrotta)
             throw;
         m_lastError = e.message();
         ok = false;

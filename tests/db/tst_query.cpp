@@ -362,20 +362,27 @@ void TestQuery::insertGivesIdAndDefaults()
     QCOMPARE(q->state(), db::Query::State::Insert);
     q->fieldByName("Nome").setAsString("Verdi");
     QVERIFY(q->post());
-    QCOMPARE(q->fieldByName("Id").asInteger(), 6);
+    // The id the table gave the row, after the others' (on the server a sequence's: a rolled-back
+    // attempt spends its numbers, so not always the next one).
+    const qint64 verdi = q->fieldByName("Id").asLargeInt();
+    QVERIFY2(verdi > 5, qPrintable(QString::number(verdi)));
+    QCOMPARE(conn().scalar("select Id from Clienti where Nome = 'Verdi'").toLongLong(), verdi);
     QCOMPARE(q->fieldByName("Annullato").value(), QVariant(qint64(0)));
     QCOMPARE(q->recordCount(), 6);
-    QCOMPARE(conn().scalar("select Annullato from Clienti where Id = 6").toInt(), 0);
+    QCOMPARE(conn().scalar("select Annullato from Clienti where Id = :id", {{":id", verdi}}).toInt(), 0);
     // A row with nothing set is still written, with the table's defaults.
     q->append();
     QVERIFY(q->post());
-    QCOMPARE(q->fieldByName("Id").asInteger(), 7);
+    const qint64 vuota = q->fieldByName("Id").asLargeInt();
+    QVERIFY2(vuota > verdi, qPrintable(QString::number(vuota)));
+    QCOMPARE(conn().scalar("select count(*) from Clienti where Id = :id and Nome is null", {{":id", vuota}}).toInt(), 1);
     QCOMPARE(conn().scalar("select count(*) from Clienti").toInt(), 7);
     // Ids are never reused, even after the last row is deleted.
     q->deleteRecord();
     q->append();
     QVERIFY(q->post());
-    QCOMPARE(q->fieldByName("Id").asInteger(), 8);
+    QVERIFY2(q->fieldByName("Id").asLargeInt() > vuota, qPrintable(q->fieldByName("Id").asString()));
+    QCOMPARE(conn().scalar("select max(Id) from Clienti").toLongLong(), q->fieldByName("Id").asLargeInt());
 }
 
 void TestQuery::appendAndInsertPositions()

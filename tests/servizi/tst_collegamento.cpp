@@ -294,6 +294,8 @@ void TestCollegamentoPerso::ripetizioneDopoCollegamentoPerso()
     std::optional<db::DbError> errore;
     try {
         const Sentinella attesa; // the conflicts' retries end within their bound
+        // Each run is given its outcome in turn and counted: none rolled back on purpose.
+        const PrimiTentativiAnnullati unaVolta(false);
         db::inTransaction(d.conn(), [&] {
             const QChar esito = esiti.at(corse++);
             preparaDati(d.conn(), "insert into prova (n) values (:n)", {{":n", corse}});
@@ -378,6 +380,9 @@ void TestCollegamentoPerso::azioneDopoBackendTerminato()
     const QString prima = impronta(*altra);
     try {
         const Sentinella attesa; // the link found gone
+        // How often the action reached the write is counted: none of its runs added on purpose.
+        std::optional<PrimiTentativiAnnullati> unaVolta;
+        if (tentativi > 0) unaVolta.emplace(false);
         p.esegui(azione);
         QVERIFY2(!rifiutata, "the action was not refused");
     } catch (const db::DbError &e) {

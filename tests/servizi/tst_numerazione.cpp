@@ -119,7 +119,9 @@ void TestServiziNumerazione::rigaScritta()
     preparaDati(d.conn(), "update ditta set FatturazioneMultipla = true");
     const auto f = documenti::nuovoDocumento(d.conn(), {.serie = "B", .oggi = kOggiNumerazione});
     const auto n = documenti::nuovoDocumento(d.conn(), {.documento = documenti::Documento::NotaCreditoVendita, .oggi = kOggiNumerazione});
-    QCOMPARE(n.id, f.id + 1);
+    // The credit note's row after the invoice's (its key from a sequence on the server, which a
+    // rolled-back attempt spends: not always the next); their numbers, below, are the next ones.
+    QVERIFY2(n.id > f.id, qPrintable(QStringLiteral("%1 %2").arg(f.id).arg(n.id)));
     db::Query q(&d.conn());
     q.setSql("select * from fattura order by ID");
     q.open();

@@ -146,8 +146,10 @@ std::unique_ptr<db::Connection> altra(TestDatabase &d)
 // Vehicle 3's delete held up half way on a link of its own: a third link takes the row `trattenuta`
 // names, the delete runs on its own thread until it waits for that row. `tentativi` counts how
 // often it reached the fuel cards (once per run of the action), `attese` the links of this test's
-// database waiting for a lock (other tests share the server).
+// database waiting for a lock (other tests share the server). Both count one run of each action
+// and the waits it makes: no first attempt is rolled back meanwhile (tests/README.md).
 struct EliminazioneTrattenuta {
+    PrimiTentativiAnnullati unaVolta{false};
     TestDatabase &d;
     std::unique_ptr<db::Connection> terza;
     std::optional<db::Transaction> trattiene;
@@ -239,6 +241,9 @@ void TestGuardiePostazioni::pagamentoGiaPagato()
 void TestGuardiePostazioni::duePagamentiInsiemeUnaVolta()
 {
     if (!suServer()) QSKIP("a file has one writer at a time: its transactions never overlap");
+    // Each payment's runs are counted, and the keys its invoices are given set where the server's
+    // indexes keep them: no attempt rolled back on purpose, neither here nor in the set-up.
+    const PrimiTentativiAnnullati unaVolta(false);
     CoreSeams seams;
     TestDatabase d(TestDatabase::WithSchema);
     archivioPostazioni(d);
@@ -846,7 +851,9 @@ void TestGuardiePostazioni::salvataggioEdEliminazioneDelloStessoDocumento()
     QVERIFY(primaNota > 0);
     QVERIFY(scadenze > 0);
 
-    // The save, held once it has written the header or a row.
+    // The save, held once it has written the header or a row: the attempt that commits, its locks
+    // and the delete's waits looked at, with no run rolled back on purpose before it.
+    const PrimiTentativiAnnullati unaVolta(false);
     std::atomic<int> fase{0}; // 1: held; 2: let go
     QString erroreSalvataggio, erroreEliminazione;
     bool salvato = false, eliminato = false;
@@ -926,6 +933,8 @@ void TestGuardiePostazioni::conflittoRipetuto()
     TestDatabase d(TestDatabase::WithSchema);
     archivioPostazioni(d);
     auto b = altra(d);
+    // The runs below are counted, each a conflict's: none rolled back on purpose.
+    const PrimiTentativiAnnullati unaVolta(false);
     // The first run reads the stock, the other workstation changes it and commits, the first
     // writes: the server cancels it, and the whole runs again on what the other stored.
     int giri = 0;
@@ -999,6 +1008,7 @@ void TestGuardiePostazioni::annullataDueVolteRestaSola()
     db::detail::azzeraAnnullamentiMassimi();
     std::optional<db::Transaction> numera;
     QStringList turni; // how each attempt held the turn
+    const PrimiTentativiAnnullati unaVolta(false); // the attempts counted are the conflicts'
     db::inTransaction(*a, db::Letture::PerChiave, [&] {
         turni << c.scalar("select string_agg(mode, ',') from pg_locks where pid = :p and relation = 'pella_blocchi.turno'::regclass",
                           {{":p", pid}})
@@ -1191,17 +1201,18 @@ void TestGuardiePostazioni::operazioneRipetutaDopoScritturaAltrui_data()
     QTest::addColumn<QString>("operazione");
     QTest::addColumn<QString>("scritturaB");      // the other workstation's write, on what the operation writes
     QTest::addColumn<QString>("verifica");        // a count that must be 1 afterwards
-    QTest::newRow("invoice totals") << "totali" << "update fattura set Note = 'altrove' where ID = 1"
-                                    << "select count(*) from fattura where ID = 1 and Note = 'altrove' and TotFattura = 244";
+    // %1: the invoice's key.
+    QTest::newRow("invoice totals") << "totali" << "update fattura set Note = 'altrove' where ID = %1"
+                                    << "select count(*) from fattura where ID = %1 and Note = 'altrove' and TotFattura = 244";
     QTest::newRow("instalments made again")
-        << "scadenze" << "update FatturaScadenze set Note = 'altrove' where Fattura_ID = 1"
-        << "select count(*) from fattura where ID = 1 and (select count(*) from FatturaScadenze where Fattura_ID = 1) = 3 "
-           "and (select sum(Importo) from FatturaScadenze where Fattura_ID = 1) = 122";
+        << "scadenze" << "update FatturaScadenze set Note = 'altrove' where Fattura_ID = %1"
+        << "select count(*) from fattura where ID = %1 and (select count(*) from FatturaScadenze where Fattura_ID = %1) = 3 "
+           "and (select sum(Importo) from FatturaScadenze where Fattura_ID = %1) = 122";
     QTest::newRow("staff save") << "personale" << "update Personale set Tel = '0612345' where Id = 1"
                                 << "select count(*) from Calendario where Personale = 'Bianchi Anna' and "
                                    "(select count(*) from Personale where Tel = '0612345' and Personale = 'Bianchi Anna') = 1";
-    QTest::newRow("instalment save") << "scadenza" << "update FatturaScadenze set Note = 'altrove' where Fattura_ID = 1"
-                                     << "select count(*) from FatturaScadenze where Fattura_ID = 1 and Note = 'altrove' and "
+    QTest::newRow("instalment save") << "scadenza" << "update FatturaScadenze set Note = 'altrove' where Fattura_ID = %1"
+                                     << "select count(*) from FatturaScadenze where Fattura_ID = %1 and Note = 'altrove' and "
                                         "Numero = 1 and Pagato <> 0 and (select count(*) from finanzia where "
                                         "finanzia.FatturaScadenze_Id = FatturaScadenze.Id) = 1";
 }
@@ -1215,17 +1226,21 @@ void TestGuardiePostazioni::operazioneRipetutaDopoScritturaAltrui()
     TestDatabase d(TestDatabase::WithSchema);
     archivioPostazioni(d);
     auto &c = d.conn();
-    QCOMPARE(fatturaPostazioni(c), qint64(1));
+    const qint64 f = fatturaPostazioni(c);
+    // The archive's first invoice: number 1, whatever key its row took.
+    QCOMPARE(contaPostazioni(c, "select Num from fattura where ID = :f", {{":f", f}}), qint64(1));
     preparaDati(c, "insert into Personale (Id, Personale) values (1, 'Bianchi')");
     preparaDati(c, "insert into Calendario (Personale_Id, Personale, Data) values (1, 'Bianchi', #3/20/2026#)");
-    const qint64 rata = contaPostazioni(c, "select min(Id) from FatturaScadenze where Fattura_ID = 1");
-    conScritturaAltrui(d, scritturaB, [&](db::Connection &a) {
+    const qint64 rata = contaPostazioni(c, "select min(Id) from FatturaScadenze where Fattura_ID = :f", {{":f", f}});
+    const auto conFattura = [f](QString sql) { return sql.replace(QLatin1String("%1"), QString::number(f)); };
+    conScritturaAltrui(d, conFattura(scritturaB), [&](db::Connection &a) {
         if (operazione == "totali") {
             preparaDati(a, "insert into fattdett (NumFatt, NumeroRiga, TipoRiga, Um, ValoreUnitario, Sconto, AliquotaIva, "
-                      "TotaleImponibile, ValoreTotale, Descrizione) values (1, 2, 'N', 1, 100, 0, 22, 100, 122, 'Custodia')");
-            documenti::aggiornaTotali(a, documenti::Documento::FatturaVendita, 1);
+                      "TotaleImponibile, ValoreTotale, Descrizione) values (:f, 2, 'N', 1, 100, 0, 22, 100, 122, 'Custodia')",
+                      {{":f", f}});
+            documenti::aggiornaTotali(a, documenti::Documento::FatturaVendita, f);
         } else if (operazione == "scadenze") {
-            scadenze::generaScadenze(a, 1, documenti::Documento::FatturaVendita, false);
+            scadenze::generaScadenze(a, f, documenti::Documento::FatturaVendita, false);
         } else if (operazione == "personale") {
             personale::salva(a, 1, true, [&] {
                 preparaDati(a, "update Personale set Personale = 'Bianchi Anna' where Id = 1");
@@ -1238,7 +1253,7 @@ void TestGuardiePostazioni::operazioneRipetutaDopoScritturaAltrui()
             });
         }
     });
-    QCOMPARE(contaPostazioni(c, verifica), 1);
+    QCOMPARE(contaPostazioni(c, conFattura(verifica)), 1);
 }
 
 // Two workstations at once, over and over, on a server made slow on purpose (every write to the

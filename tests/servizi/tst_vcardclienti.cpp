@@ -134,10 +134,19 @@ void TestServiziVCardClienti::giroCompleto()
     // The category shared by two customers is created once.
     QCOMPARE(contaVCard(destinazione, "select count(*) from ClientiCategoria where Descrizione = 'Carrozzerie'"), 1);
 
-    // The same file again: every card finds the customer its UID's id names here, and the
-    // question names the card's organisation or names.
+    // The same cards again, each UID naming the customer this archive added k-th where the file
+    // says id k (here 1 to 3 named them only when the keys began at 1: the server's sequence
+    // spends keys on an attempt rolled back): every card finds the customer its UID's id names
+    // here, not the one of its names, and the question names the card's organisation or names.
+    QList<Vcard4> ancoraSchede = schede;
+    for (Vcard4 &s : ancoraSchede) {
+        QString &uid = s.campi[39]; // the UID, its prefix within
+        const int k = uid.mid(vcard_clienti::PrefissoUid.size()).toInt();
+        QVERIFY2(uid.startsWith(vcard_clienti::PrefissoUid) && k >= 1 && k <= e.creati.size(), qPrintable(uid));
+        uid = vcard_clienti::PrefissoUid + QString::number(e.creati[k - 1]);
+    }
     const QStringList prima = clientiVCard(destinazione);
-    const scambio_vcard::Esito ancora = vcard_clienti::importa(destinazione.conn(), schede, scambio_vcard::Chiedi, domande.funzione());
+    const scambio_vcard::Esito ancora = vcard_clienti::importa(destinazione.conn(), ancoraSchede, scambio_vcard::Chiedi, domande.funzione());
     QCOMPARE(ancora.saltati, 3);
     QCOMPARE(domande.fatte,
              QStringList({"Il Cliente :Comune di Como e' già presente in archivio: Come si vuole procedere ? Salto il Cliente ?",

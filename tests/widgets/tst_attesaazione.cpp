@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Engine.h"
+#include "db/Query.h"
 #include "db/Transaction.h"
 #include "support/Inoltro.h"
 #include "support/TestSupport.h"
@@ -229,9 +230,11 @@ void TestAttesaAzione::messaggiDopoLaTransazione()
     } catch (const std::exception &e) {
         errore = QString::fromUtf8(e.what());
     }
-    // Once, or, in the run that rolls back every first attempt, once more for the attempt that
-    // commits: never again for the message's conflict.
-    QCOMPARE(corse, caso == QLatin1String("conflitto") && db::detail::primiTentativiAnnullati() ? 2 : 1);
+    // Once, or, in the run that rolls back every first attempt, once more before on the server (the
+    // whole run as the wait for a held row makes it) and once more for the attempt that commits
+    // after the one rolled back: never again for the message's conflict.
+    const bool annullati = db::detail::primiTentativiAnnullati();
+    QCOMPARE(corse, 1 + (annullati && c.onServer() ? 1 : 0) + (annullati && caso == QLatin1String("conflitto") ? 1 : 0));
     QCOMPARE(messaggi, 1);
     QCOMPARE(aperteNelMessaggio, 0);
     QVERIFY(!errore.isEmpty());
@@ -330,6 +333,52 @@ void TestAttesaAzione::annullaFineAttesa()
     QCOMPARE(c.scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 4);
 }
 
+// "Annulla" on the note while the whole action waits for a held row, as it runs when its statement
+// alone found nothing to wait for (here: the run that rolls back every first attempt, which on
+// the server first runs the action so). A dataset's post inside hands the request to the action,
+// which ends there: nothing stored, the user told that he asked it, the values typed still in the
+// row. A post that took it for a write refused let the action run again and wait on, unasked.
+void TestAttesaAzione::annullaNellAttesaDellAzioneIntera()
+{
+    TestDatabase d(TestDatabase::Empty);
+    preparaProva(d);
+    db::Connection &c = d.conn();
+    // A request lost waits on only so long, then the action is refused for the row held.
+    db::AttesaServer limite = c.engine().attesaServer();
+    limite.ripetizioni = 5000;
+    c.engine().setAttesaServer(limite);
+    Sonda sonda;
+    sonda.premiAnnulla = true;
+    QVERIFY(mostraSonda(sonda));
+    db::Query q(&c);
+    q.setSql(QStringLiteral("select * from Prova"));
+    q.open();
+    q.fieldByName(QStringLiteral("N")).setAsInteger(3);
+    QString errore;
+    db::DbError::Kind tipo = db::DbError::Kind::Other;
+    int corse = 0;
+    {
+        RigaTenuta tenuta(d, sonda, 0);
+        const PrimiTentativiAnnullati annullati;
+        try {
+            db::inTransaction(c, [&] {
+                ++corse;
+                return q.post();
+            });
+        } catch (const db::DbError &e) {
+            errore = e.message();
+            tipo = e.kind();
+        }
+    }
+    QVERIFY2(sonda.premuto, "no \"Annulla\" on the note");
+    QCOMPARE(errore, db::messaggioAttesaAnnullata());
+    QCOMPARE(tipo, db::DbError::Kind::Interrotta);
+    QVERIFY(corse <= 1);
+    QVERIFY(q.isEditing());
+    QCOMPARE(q.fieldByName(QStringLiteral("N")).asInteger(), 3);
+    QCOMPARE(c.scalar(QStringLiteral("select N from Prova where Id = 1")).toInt(), 1);
+}
+
 void TestAttesaAzione::collegamentoAlServer_data()
 {
     QTest::addColumn<bool>("riaperto");
@@ -371,6 +420,10 @@ void TestAttesaAzione::collegamentoAlServer()
     QString errore;
     if (riaperto) {
         try {
+            // The wait looked at is the first attempt's, which finds the link gone and opens it
+            // again: no whole run before it on purpose (the run that rolls back first attempts
+            // would meet the link gone there and refuse the action, as a wait does).
+            const PrimiTentativiAnnullati unaVolta(false);
             db::inTransaction(c, [&] { c.execute(QStringLiteral("update Prova set N = 3 where Id = 1")); });
         } catch (const db::DbError &e) {
             errore = e.message();

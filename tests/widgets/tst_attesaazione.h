@@ -20,6 +20,7 @@ private Q_SLOTS:
     void flussoDiRighe();
     void annullaFineAttesa_data();
     void annullaFineAttesa();
+    void annullaNellAttesaDellAzioneIntera();
     void collegamentoAlServer_data();
     void collegamentoAlServer();
     void collegamentoSenzaRisposta();
