@@ -1455,6 +1455,9 @@ void TestCollegamentoPerso::pagamentoDopoUnSilenzioDelCollegamento()
     });
     QString errore;
     {
+        // It counts the payment's own attempts: the mode's rolled-back whole run would be one
+        // more, its statement's silence a wait for a held row.
+        const PrimiTentativiAnnullati unaVolta(false);
         const Sentinella attesa;
         errore = erroreDi([&] { p.esegui(Azione::Pagamento); });
     }
