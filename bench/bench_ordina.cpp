@@ -229,25 +229,16 @@ void chiudi(QWidget *finestra)
 // up, then it is closed. False when it never came up.
 bool nellaFinestra(const std::function<void()> &apri, QWidget *finestra, const std::function<void()> &dentro)
 {
-    bool vista = false;
-    QTimer guarda;
-    guarda.setInterval(0);
-    QObject::connect(&guarda, &QTimer::timeout, [&] {
-        if (QApplication::activeModalWidget() != finestra || !finestra->isVisible()) return;
-        guarda.stop();
-        QCoreApplication::processEvents();
-        vista = true;
+    const auto eChiudi = [&] {
         dentro();
         chiudi(finestra);
-    });
-    guarda.start();
-    apri();
-    guarda.stop();
+    };
+    bool vista = finestraModale(apri, finestra, eChiudi);
+    // A window the main window shows without making it modal is up once `apri` returns.
     if (!vista && finestra->isVisible()) {
         QCoreApplication::processEvents();
         vista = true;
-        dentro();
-        chiudi(finestra);
+        eChiudi();
     }
     QCoreApplication::processEvents();
     return vista;
