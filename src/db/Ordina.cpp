@@ -248,6 +248,20 @@ std::vector<int> ValoriDaOrdinare::ordina(bool discendente, const std::function<
     return ordine;
 }
 
+std::vector<int> ValoriDaOrdinare::ranghi() const
+{
+    std::vector<int> rango(size(), -1);
+    const char16_t *resti = m_resti.get();
+    std::vector<Voce> voci(m_voci);
+    std::sort(voci.begin(), voci.end(), [resti](const Voce &a, const Voce &b) { return confrontaVoci(resti, a, b) < 0; });
+    int r = -1;
+    for (size_t i = 0; i < voci.size(); ++i) {
+        if (i == 0 || confrontaVoci(resti, voci[i - 1], voci[i]) != 0) ++r;
+        rango[size_t(voci[i].indice)] = r;
+    }
+    return rango;
+}
+
 std::vector<int> ordineDeiValori(size_t n, const std::function<QVariant(size_t, int)> &valore, const std::vector<std::pair<int, bool>> &chiavi,
                                  const std::vector<FieldType> &tipi)
 {

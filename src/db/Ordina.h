@@ -46,6 +46,10 @@ public:
     // (-1, 0, 1), null when there are none; ties then by index. Values given already in the order
     // (read through an index of the column) are only checked, their ties ordered.
     std::vector<int> ordina(bool discendente, const std::function<int(int, int)> &altre);
+    // Before any `ordina`, the indices being 0 to size() - 1: each index's rank in the ascending
+    // order, values the sort takes for equal sharing one rank, a null -1. Sorting items by their
+    // values' ranks then orders them as sorting them by the values would, ties included.
+    std::vector<int> ranghi() const;
 
     struct Voce {
         quint64 h0; // the first eight folded units of a text (or a number's image)

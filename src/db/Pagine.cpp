@@ -54,7 +54,7 @@ QString senzaParentesi(QString nome)
 
 } // namespace
 
-QStringList tabelleUnite(const QString &from, const std::function<QString(const QString &)> &chiaveDi)
+QStringList tabelleUnite(const QString &from, const std::function<QString(const QString &)> &chiaveDi, QStringList *legami)
 {
     // "T [left|inner] join U on T.x = U.key ...", parentheses around the joins as Access writes them.
     static const QRegularExpression primo(QStringLiteral("^\\s*(") + kNome + QStringLiteral(")"), kOpzioni);
@@ -66,6 +66,7 @@ QStringList tabelleUnite(const QString &from, const std::function<QString(const 
     const QRegularExpressionMatch m = primo.match(testo);
     if (!m.hasMatch() || !chiaveDi) return {};
     QStringList tabelle{senzaParentesi(m.captured(1))};
+    QStringList uniti;
     qsizetype at = m.capturedEnd();
     const auto presente = [&tabelle](const QString &t) { return tabelle.contains(t, Qt::CaseInsensitive); };
     while (at < testo.size()) {
@@ -86,8 +87,11 @@ QStringList tabelleUnite(const QString &from, const std::function<QString(const 
         const bool bChiave = b.compare(t, Qt::CaseInsensitive) == 0 && bc.compare(chiave, Qt::CaseInsensitive) == 0 && presente(a);
         if (!aChiave && !bChiave) return {};
         tabelle << t;
+        uniti << (aChiave ? u.captured(4) + u'.' + u.captured(5) : u.captured(2) + u'.' + u.captured(3));
     }
-    return tabelle.size() > 1 ? tabelle : QStringList();
+    if (tabelle.size() < 2) return {};
+    if (legami) *legami = uniti;
+    return tabelle;
 }
 
 namespace {
@@ -100,10 +104,10 @@ QRegularExpressionMatch formaElenco(const QString &sql)
 }
 } // namespace
 
-QStringList tabelleSql(const QString &sql, const std::function<QString(const QString &)> &chiaveDi)
+QStringList tabelleSql(const QString &sql, const std::function<QString(const QString &)> &chiaveDi, QStringList *legami)
 {
     const QRegularExpressionMatch m = formaElenco(sql);
-    return m.hasMatch() ? tabelleUnite(m.captured(2), chiaveDi) : QStringList();
+    return m.hasMatch() ? tabelleUnite(m.captured(2), chiaveDi, legami) : QStringList();
 }
 
 QString sqlPagine(const QString &sql, const QString &chiave, const std::function<QString(const QString &)> &chiaveDi, bool chiaveSenzaOrdine)

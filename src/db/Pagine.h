@@ -23,8 +23,10 @@ QString sqlPagine(const QString &sql, const QString &chiave, const std::function
                   bool chiaveSenzaOrdine = false);
 // The tables of such a join (its FROM, or the list's whole SQL), its first table first; empty
 // when it is not one.
-QStringList tabelleUnite(const QString &from, const std::function<QString(const QString &)> &chiaveDi);
-QStringList tabelleSql(const QString &sql, const std::function<QString(const QString &)> &chiaveDi);
+// `legami`, when given, gets for each table after the first the column its key is joined to, as
+// the SQL names it ("T.x").
+QStringList tabelleUnite(const QString &from, const std::function<QString(const QString &)> &chiaveDi, QStringList *legami = nullptr);
+QStringList tabelleSql(const QString &sql, const std::function<QString(const QString &)> &chiaveDi, QStringList *legami = nullptr);
 
 // The order of a page SQL (as sqlPagine gives it), column by column, the key last.
 struct OrdinePagine {

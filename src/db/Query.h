@@ -449,11 +449,19 @@ private:
     // first page by them; false when they cannot be read so.
     bool leggiPrimaPaginaPerChiavi(std::unique_ptr<Pagine> pagine);
     struct ValoriLetti; // the values of a sort's columns as read (QueryChiavi.cpp)
+    struct RanghiUniti; // the ranks of a joined table's column (QueryChiavi.cpp)
+    // Column `col` of a table the list joins by that table's key, where the table is no larger
+    // than the list's own: the ranks of its values, read from that table once. Null otherwise.
+    std::unique_ptr<RanghiUniti> ranghiUniti(int col) const;
     // The keys of the list `p` (its values `parametri`) in the sort's order, its columns `colonne`
     // as the pages' SQL names them, the archive's state being `stato`; null when they cannot be
     // read so.
     std::shared_ptr<const std::vector<qint64>> chiaviInOrdine(const Pagine &p, const QStringList &colonne, const Params &parametri,
                                                               const QByteArray &stato);
+    // The same, the first column's values by `ranghi` where given (null where a row's joined key
+    // is no whole number).
+    std::shared_ptr<const std::vector<qint64>> chiaviInOrdine(const Pagine &p, const QStringList &colonne, const Params &parametri,
+                                                              const QByteArray &stato, const RanghiUniti *ranghi);
     // The keys `sql` (of one column) reads, in its order, after `chiavi`; false when one is no integer.
     bool chiaviDellaLista(const QString &sql, const Params &parametri, std::vector<qint64> &chiavi) const;
     // The rows of `sql` (engine SQL: a key, then the sort's columns) into `letti`, each at its

@@ -82,16 +82,48 @@ private:
     std::vector<std::pair<qint64, int>> m_ordinate;
 };
 // A key as read: an integer straight from the engine, anything else by its value.
-bool chiaveLetta(const EngineStatement &st, qint64 &k)
+bool chiaveLetta(const EngineStatement &st, qint64 &k, int colonna = 0)
 {
-    const EngineStatement::Number numero = st.number(0);
+    const EngineStatement::Number numero = st.number(colonna);
     if (numero.kind == EngineStatement::Number::Integer) {
         k = numero.integer;
         return true;
     }
-    return chiaveIntera(st.value(0), k);
+    return chiaveIntera(st.value(colonna), k);
+}
+
+// Column `col` of the row read as the sort takes its value, item `indice`: a number or a text's
+// bytes straight from the engine where it hands them over.
+void leggiValore(ValoriDaOrdinare &valori, const EngineStatement &st, int col, int indice)
+{
+    const char *t = nullptr;
+    int len = 0;
+    if (valori.numeri()) {
+        const EngineStatement::Number v = st.number(col);
+        if (v.kind == EngineStatement::Number::Null) valori.nullo(indice);
+        else if (v.kind == EngineStatement::Number::Integer) valori.numero(indice, double(v.integer));
+        else if (v.kind == EngineStatement::Number::Real) valori.numero(indice, v.real);
+        else valori.valore(indice, st.value(col));
+    } else if (st.testoUtf8(col, t, len)) {
+        valori.testoUtf8(indice, t, len);
+    } else {
+        valori.valore(indice, st.value(col));
+    }
 }
 } // namespace
+
+// A joined table's column as ranks of its values: each list row's value is then the rank of the
+// row its joined key names (none: a null, as the join gives), read with the key alone.
+struct Query::RanghiUniti {
+    QString legame;         // the list's column the table's key is joined to, as the SQL names it
+    std::vector<int> rango; // each row of the table as read: its value's rank, -1 for a null
+    PostiDelleChiavi posti{{}};
+    int di(qint64 chiave) const
+    {
+        const int at = posti.di(chiave);
+        return at < 0 ? -1 : rango[size_t(at)];
+    }
+};
 
 // The values of a sort's columns read row by row (columns 1 to `colonne` of each row, the key
 // being the first), each row then taken at its place in the list.
@@ -99,6 +131,8 @@ struct Query::ValoriLetti {
     ValoriLetti(bool numeri, size_t n, size_t attese) : valori(numeri, attese), colonne(n) {}
     ValoriDaOrdinare valori;
     size_t colonne;
+    const RanghiUniti *ranghi = nullptr; // the first column is a joined key, its value its rank
+    bool estraneo = false;                 // a joined key was no whole number
     std::vector<QVariant> altri;      // the further columns' values, colonne - 1 a row read
     std::vector<int> postoDelLetto;   // each row read: its place, when not read in the list's order
     std::vector<int> rigaAlPosto;     // with further columns: the row read at each place
@@ -107,18 +141,17 @@ struct Query::ValoriLetti {
     size_t rigaDelPosto(int posto) const { return rigaAlPosto.empty() ? size_t(posto) : size_t(rigaAlPosto[size_t(posto)]); }
     void leggi(const EngineStatement &st, int riga)
     {
-        const char *t = nullptr;
-        int len = 0;
-        if (valori.numeri()) {
-            const EngineStatement::Number v = st.number(1);
-            if (v.kind == EngineStatement::Number::Null) valori.nullo(riga);
-            else if (v.kind == EngineStatement::Number::Integer) valori.numero(riga, double(v.integer));
-            else if (v.kind == EngineStatement::Number::Real) valori.numero(riga, v.real);
-            else valori.valore(riga, st.value(1));
-        } else if (st.testoUtf8(1, t, len)) {
-            valori.testoUtf8(riga, t, len);
+        if (!ranghi) {
+            leggiValore(valori, st, 1, riga);
+        } else if (st.number(1).kind == EngineStatement::Number::Null) {
+            valori.nullo(riga);
         } else {
-            valori.valore(riga, st.value(1));
+            qint64 k = 0;
+            const bool intera = chiaveLetta(st, k, 1);
+            estraneo = estraneo || !intera;
+            const int r = intera ? ranghi->di(k) : -1;
+            if (r < 0) valori.nullo(riga);
+            else valori.numero(riga, double(r));
         }
         for (size_t c = 2; c <= colonne; ++c) altri.push_back(st.value(int(c)));
     }
@@ -217,12 +250,67 @@ bool Query::OrdineRicordato::vale(const QByteArray &statoOra, const QString &sql
     return true;
 }
 
+std::unique_ptr<Query::RanghiUniti> Query::ranghiUniti(int col) const
+{
+    if (col < 0 || col >= int(m_columns.size())) return nullptr;
+    const Column &c = m_columns[size_t(col)];
+    QStringList legami;
+    const QStringList tabelle = tabelleSql(m_sql, [this](const QString &t) { return m_conn->primaryKey(t); }, &legami);
+    qsizetype at = 1;
+    while (at < tabelle.size() && c.originTable.compare(tabelle[at], Qt::CaseInsensitive) != 0) ++at;
+    if (at >= tabelle.size() || c.originColumn.isEmpty()) return nullptr;
+    const QString tabella = tabelle[at], chiave = m_conn->primaryKey(tabella);
+    const QString propria = updateTable(), suaChiave = m_conn->primaryKey(propria);
+    if (chiave.isEmpty() || suaChiave.isEmpty()) return nullptr;
+    // The span of a table's keys (a look at the ends of its key's index): a joined table spanning
+    // more than the list's own is looked up row by row instead, as read whole it would cost more.
+    const auto ampiezza = [this](const QString &t, const QString &k) {
+        const auto st = m_conn->engine().prepare(
+            m_conn->translate(QStringLiteral("select (select max([%1]) from [%2]) - (select min([%1]) from [%2])").arg(k, t)));
+        return st->step() ? st->value(0).toDouble() : 0.0;
+    };
+    if (ampiezza(tabella, chiave) > ampiezza(propria, suaChiave)) return nullptr;
+    auto ranghi = std::make_unique<RanghiUniti>();
+    ranghi->legame = legami[at - 1];
+    std::vector<qint64> chiavi;
+    ValoriDaOrdinare valori(ordinataComeNumeri(c.type), 0);
+    const auto st = m_conn->engine().prepare(m_conn->translate(QStringLiteral("select [%1], [%2] from [%3]").arg(chiave, c.originColumn, tabella)));
+    if (st->columnCount() != 2) return nullptr;
+    while (st->step()) {
+        qint64 k = 0;
+        if (!chiaveLetta(*st, k)) return nullptr;
+        leggiValore(valori, *st, 1, int(chiavi.size()));
+        chiavi.push_back(k);
+    }
+    s_chiaviLette += quint64(chiavi.size());
+    ranghi->rango = valori.ranghi();
+    ranghi->posti = PostiDelleChiavi(chiavi);
+    return ranghi;
+}
+
 std::shared_ptr<const std::vector<qint64>> Query::chiaviInOrdine(const Pagine &p, const QStringList &colonne, const Params &parametri,
                                                                  const QByteArray &stato)
 {
+    // A joined table's column the list's order does not hold: its ranks, read once, and each
+    // row's joined key, rather than each row's value looked up in that table.
+    const auto nellOrdine = [&p](const QString &c) {
+        return std::any_of(p.ordine.voci.begin(), p.ordine.voci.end(), [&c](const OrdinePagine::Voce &v) { return v.sql.compare(c, Qt::CaseInsensitive) == 0; });
+    };
+    if (!nellOrdine(colonne.front())) {
+        if (const std::unique_ptr<RanghiUniti> ranghi = ranghiUniti(sortKeys(m_sortText).front().first))
+            if (auto inOrdine = chiaviInOrdine(p, colonne, parametri, stato, ranghi.get())) return inOrdine;
+    }
+    return chiaviInOrdine(p, colonne, parametri, stato, nullptr);
+}
+
+std::shared_ptr<const std::vector<qint64>> Query::chiaviInOrdine(const Pagine &p, const QStringList &colonne, const Params &parametri,
+                                                                 const QByteArray &stato, const RanghiUniti *ranghi)
+{
     const OrdinePagine &o = p.ordine;
     const QString chiaveSql = o.voci.back().sql;
-    const QString tutte = altreColonne(o.prima, QStringList{chiaveSql} + colonne);
+    QStringList lette = colonne;
+    if (ranghi) lette.front() = ranghi->legame;
+    const QString tutte = altreColonne(o.prima, QStringList{chiaveSql} + lette);
     // One walk where it serves: the list's keys in its order with the sort's values, when the
     // list's order holds the sort's columns or the engine reads them with the keys at little more
     // (an index holding both, or one narrowing the table to the list's rows). A list in its key's
@@ -230,7 +318,7 @@ std::shared_ptr<const std::vector<qint64>> Query::chiaviInOrdine(const Pagine &p
     bool perChiave = !o.voci.front().discendente;
     for (const OrdinePagine::Voce &v : o.voci) perChiave = perChiave && v.sql.compare(chiaveSql, Qt::CaseInsensitive) == 0;
     bool nellOrdine = true;
-    for (const QString &c : colonne)
+    for (const QString &c : lette)
         nellOrdine = nellOrdine && std::any_of(o.voci.begin(), o.voci.end(), [&c](const OrdinePagine::Voce &v) { return v.sql.compare(c, Qt::CaseInsensitive) == 0; });
     const QString inOrdineDellaLista = m_conn->translate(tutte + QStringLiteral(" order by ") + o.ordine);
     const bool unaLettura = !perChiave && (nellOrdine || m_conn->engine().inOrdineConviene(inOrdineDellaLista));
@@ -255,8 +343,9 @@ std::shared_ptr<const std::vector<qint64>> Query::chiaviInOrdine(const Pagine &p
         if (!m_conn->engine().senzaOrdineConviene(sql)) sql = m_conn->translate(tutte + QStringLiteral(" order by ") + chiaveSql);
     }
     const std::vector<std::pair<int, bool>> sort = sortKeys(m_sortText);
-    ValoriLetti letti(ordinataComeNumeri(m_columns[size_t(sort[0].first)].type), size_t(colonne.size()), inLista.size());
-    if (!leggiValoriDelSort(sql, parametri, unaLettura, std::move(inLista), letti)) return nullptr;
+    ValoriLetti letti(ranghi || ordinataComeNumeri(m_columns[size_t(sort[0].first)].type), size_t(colonne.size()), inLista.size());
+    letti.ranghi = ranghi;
+    if (!leggiValoriDelSort(sql, parametri, unaLettura, std::move(inLista), letti) || letti.estraneo) return nullptr;
     // Sorted as the rows held are: ties keep the list's order.
     std::function<int(int, int)> perAltre;
     if (letti.colonne > 1) {

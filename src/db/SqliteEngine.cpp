@@ -453,14 +453,18 @@ public:
     }
 
     // In no order only where the planner walks an index holding every column read (smaller than
-    // the table: the sort's column's own index, half the pages or fewer). Otherwise the table's
-    // walk in its key's order: for a column no index holds the planner would take a partial index
-    // on the key's condition and look each row up, several times slower.
+    // the table: the sort's column's own index, half the pages or fewer), or searches an index
+    // the list's condition narrows (in the key's order it would search it all the same, then sort
+    // what it found). Otherwise the table's walk in its key's order: for a column no index holds
+    // the planner would take a partial index on the key's condition and look each row up, several
+    // times slower.
     bool senzaOrdineConviene(const QString &sql) override
     {
         const QStringList passi = piano(sql);
-        return passi.size() == 1 && passi.first().startsWith(QLatin1String("SCAN ")) &&
-               passi.first().contains(QLatin1String(" USING COVERING INDEX "));
+        if (passi.size() != 1) return false;
+        const QString &passo = passi.first();
+        return (passo.startsWith(QLatin1String("SCAN ")) && passo.contains(QLatin1String(" USING COVERING INDEX ")))
+               || (passo.startsWith(QLatin1String("SEARCH ")) && passo.contains(QLatin1String(" INDEX ")));
     }
 
     // One step of the plan, its order the walk's own (no sort): an index holding every column

@@ -1971,6 +1971,59 @@ void TestQuery::sortOfAJoinedListByPages()
     }
 }
 
+void TestQuery::sortOfAJoinedColumnByItsRanks_data()
+{
+    QTest::addColumn<QString>("dove");   // the list's condition
+    QTest::addColumn<QString>("ordine");
+    QTest::addColumn<int>("altre");      // rows of the joined table beyond the list's keys
+    QTest::addColumn<bool>("perRanghi"); // the joined table read alone, once
+    QTest::newRow("ascending") << QString() << "VNome" << 0 << true;
+    QTest::newRow("descending") << QString() << "VNome DESC" << 0 << true;
+    QTest::newRow("then a column of the list") << QString() << "VNome DESC, Citta" << 0 << true;
+    QTest::newRow("a list's condition") << " where Clienti.Citta <> 'Rimini'" << "VNome" << 0 << true;
+    QTest::newRow("a joined table larger than the list") << QString() << "VNome DESC" << 1000 << false;
+}
+
+// A sort of a list read by pages on a column of a table it joins by that table's key reads that
+// table's values once and each row's joined key, where the table is no larger than the list:
+// in a whole read's order all the same, names differing in case or accent alone tied in the
+// list's order, rows joined to no row (no key, a key of no row) as nulls.
+void TestQuery::sortOfAJoinedColumnByItsRanks()
+{
+    QFETCH(QString, dove);
+    QFETCH(QString, ordine);
+    QFETCH(int, altre);
+    QFETCH(bool, perRanghi);
+    elencoDiCitta(conn());
+    preparaDati(conn(), "insert into Vincoli (Nome, Codice) values ('tre', 'C'), ('TRE', 'D'), ('Àncora', 'E'), ('àncora', 'F'), ('zeta', 'G')");
+    preparaDati(conn(), "update Clienti set Numero = null where Id % 13 = 0"); // 0 and 8 name no row
+    QStringList piu;
+    for (int i = 0; i < altre; ++i) piu << QStringLiteral("('in più %1', 'X%1')").arg(i);
+    if (!piu.isEmpty()) preparaDati(conn(), "insert into Vincoli (Nome, Codice) values " + piu.join(u','));
+    const QString sql = "select Clienti.Id, Clienti.Nome, Clienti.Citta, Vincoli.Nome as VNome from Clienti "
+                        "left join Vincoli on Clienti.Numero = Vincoli.Id" + dove + " order by Clienti.Nome";
+    db::Query intera(&conn());
+    apri(intera, sql + ", Clienti.Id");
+    intera.setSort(ordine);
+    const RigheInOrdine attese = inOrdine(intera, "VNome");
+    QVERIFY(attese.size() > 300);
+    QVERIFY(attese.first().first.isEmpty() != ordine.contains(QLatin1String("DESC")));
+    db::Query q(&conn());
+    apri(q, sql, true);
+    QVERIFY(!q.righeComplete());
+    QStringList letture;
+    const db::OsservatoreIstruzioni osservatore = db::osservaIstruzioni([&](const QString &s, const QVariantList &) { letture << s; });
+    q.setSort(ordine);
+    db::osservaIstruzioni(osservatore);
+    static const QRegularExpression soloLaTabella(QStringLiteral("from\\s+[\\[\"]?vincoli[\\]\"]?\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    QCOMPARE(letture.filter(soloLaTabella).size(), perRanghi ? 1 : 0);
+    QVERIFY(!q.righeComplete());
+    q.leggiUltime();
+    while (q.leggiRighePrecedenti()) {}
+    QCOMPARE(inOrdine(q, "VNome"), attese);
+    QCOMPARE(inOrdine(q, "Citta"), inOrdine(intera, "Citta"));
+}
+
 void TestQuery::sortByKeysOfAnyList_data()
 {
     QTest::addColumn<QString>("lista");

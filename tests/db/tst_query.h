@@ -62,6 +62,8 @@ private Q_SLOTS:
     void tiesUnderASortFollowTheList_data();
     void tiesUnderASortFollowTheList();
     void sortOfAJoinedListByPages();
+    void sortOfAJoinedColumnByItsRanks_data();
+    void sortOfAJoinedColumnByItsRanks();
     void sortByKeysOfAnyList_data();
     void sortByKeysOfAnyList();
     void sortReadAgainOnlyWhenTheArchiveChanged();
