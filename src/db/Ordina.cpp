@@ -215,17 +215,22 @@ std::vector<int> ValoriDaOrdinare::ordina(bool discendente, const std::function<
     if (!discendente) ordine.insert(ordine.end(), m_nulli.begin(), m_nulli.end());
     const char16_t *resti = m_resti.get();
     const size_t n = m_voci.size();
-    size_t giaInOrdine = 1;
-    while (giaInOrdine < n && confrontaVoci(resti, m_voci[giaInOrdine - 1], m_voci[giaInOrdine]) <= 0) ++giaInOrdine;
-    if (n > 0 && giaInOrdine >= n) {
-        // Read in the order already (an index of the column): each run of equal values by its
-        // ties, the runs from the last when descending.
+    const auto inOrdine = [&](int verso) {
+        size_t i = 1;
+        while (i < n && confrontaVoci(resti, m_voci[i - 1], m_voci[i]) * verso <= 0) ++i;
+        return n > 0 && i >= n;
+    };
+    const bool crescenti = inOrdine(1);
+    if (crescenti || inOrdine(-1)) {
+        // Read in the order already or backwards (an index of the column, the list's own order):
+        // each run of equal values by its ties, the runs from the last where the order asked is
+        // the other way.
         const auto corsa = [&](size_t inizio, size_t fine) {
             const size_t da = ordine.size();
             for (size_t i = inizio; i < fine; ++i) ordine.push_back(m_voci[i].indice);
             if (fine - inizio > 1) std::sort(ordine.begin() + qsizetype(da), ordine.end(), prima);
         };
-        if (!discendente) {
+        if (crescenti != discendente) {
             for (size_t inizio = 0, fine = 0; inizio < n; inizio = fine) {
                 fine = inizio + 1;
                 while (fine < n && confrontaVoci(resti, m_voci[inizio], m_voci[fine]) == 0) ++fine;
@@ -253,7 +258,8 @@ std::vector<int> ValoriDaOrdinare::ranghi() const
     std::vector<int> rango(size(), -1);
     const char16_t *resti = m_resti.get();
     std::vector<Voce> voci(m_voci);
-    std::sort(voci.begin(), voci.end(), [resti](const Voce &a, const Voce &b) { return confrontaVoci(resti, a, b) < 0; });
+    const auto prima = [resti](const Voce &a, const Voce &b) { return confrontaVoci(resti, a, b) < 0; };
+    if (!std::is_sorted(voci.begin(), voci.end(), prima)) std::sort(voci.begin(), voci.end(), prima);
     int r = -1;
     for (size_t i = 0; i < voci.size(); ++i) {
         if (i == 0 || confrontaVoci(resti, voci[i - 1], voci[i]) != 0) ++r;

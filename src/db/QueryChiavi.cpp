@@ -274,7 +274,12 @@ std::unique_ptr<Query::RanghiUniti> Query::ranghiUniti(int col) const
     ranghi->legame = legami[at - 1];
     std::vector<qint64> chiavi;
     ValoriDaOrdinare valori(ordinataComeNumeri(c.type), 0);
-    const auto st = m_conn->engine().prepare(m_conn->translate(QStringLiteral("select [%1], [%2] from [%3]").arg(chiave, c.originColumn, tabella)));
+    // In the values' order where an index gives it (their ranks then only checked), else as the
+    // engine likes.
+    const QString tutti = QStringLiteral("select [%1], [%2] from [%3] where [%1] is not null").arg(chiave, c.originColumn, tabella);
+    QString sql = m_conn->translate(tutti + QStringLiteral(" order by [%1]").arg(c.originColumn));
+    if (!m_conn->engine().inOrdineConviene(sql)) sql = m_conn->translate(tutti);
+    const auto st = m_conn->engine().prepare(sql);
     if (st->columnCount() != 2) return nullptr;
     while (st->step()) {
         qint64 k = 0;

@@ -2015,7 +2015,7 @@ void TestQuery::sortOfAJoinedColumnByItsRanks()
     const db::OsservatoreIstruzioni osservatore = db::osservaIstruzioni([&](const QString &s, const QVariantList &) { letture << s; });
     q.setSort(ordine);
     db::osservaIstruzioni(osservatore);
-    static const QRegularExpression soloLaTabella(QStringLiteral("from\\s+[\\[\"]?vincoli[\\]\"]?\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression soloLaTabella(QStringLiteral("^\\s*select\\s.*\\sfrom\\s+[\\[\"]?vincoli[\\]\"]?(\\s+where\\s|\\s*$)"), QRegularExpression::CaseInsensitiveOption);
     QCOMPARE(letture.filter(soloLaTabella).size(), perRanghi ? 1 : 0);
     QVERIFY(!q.righeComplete());
     q.leggiUltime();
@@ -2242,6 +2242,17 @@ void TestQuery::valuesOrderedAsTheSortCompares()
     std::shuffle(mescolati.begin(), mescolati.end(), std::mt19937(7));
     for (const QVariantList &v : {valori, inOrdine, rovescio, mescolati})
         for (const bool discendente : {false, true}) QCOMPARE(ordinati(v, discendente), atteso(v, discendente));
+    // Ranks compare as the values do: a null below every value, equal values one rank.
+    for (const QVariantList &v : {valori, inOrdine, rovescio, mescolati}) {
+        db::ValoriDaOrdinare d(numeri, size_t(v.size()));
+        for (qsizetype i = 0; i < v.size(); ++i) d.valore(int(i), v[i]);
+        const std::vector<int> ranghi = d.ranghi();
+        for (qsizetype a = 0; a < v.size(); ++a)
+            for (qsizetype b = 0; b < v.size(); ++b) {
+                const int c = db::confrontaPerOrdine(v[a], v[b], numeri), r = ranghi[size_t(a)] - ranghi[size_t(b)];
+                QCOMPARE((r > 0) - (r < 0), c);
+            }
+    }
 }
 
 // "Ricarica" of a sorted list read by pages: with nothing stored since, the sort's keys are those
