@@ -40,6 +40,8 @@ void allaVersione20(db::Connection &c, bool server)
     esegui("DROP INDEX IF EXISTS ix_finanzia_PrimaNotaBanca");
     esegui("CREATE INDEX IF NOT EXISTS ix_finanzia_Banca_ID ON finanzia (Banca_ID)");
     esegui("DROP INDEX IF EXISTS ix_fattura_ElencoNoteCredito");
+    esegui("DROP INDEX IF EXISTS ix_FatturaScadenze_Pagate");
+    esegui("CREATE INDEX ix_FatturaScadenze_Pagate ON FatturaScadenze (DataScadenza, Numero, Id) WHERE DataPagamento IS NOT NULL AND Id IS NOT NULL");
     esegui("DROP INDEX IF EXISTS ix_finanzia_Storico_Data");
     esegui("CREATE INDEX ix_finanzia_Storico_Data ON finanzia (Storico, Data)");
     esegui("DROP INDEX IF EXISTS ix_Clienti_Situazione");

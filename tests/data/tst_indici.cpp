@@ -1,5 +1,7 @@
 #include "tst_indici.h"
 
+#include "accounting/services/RicercaPrimaNota.h"
+#include "accounting/services/Scadenziario.h"
 #include "data/services/Storico.h"
 #include "data/SharedQueries.h"
 
@@ -13,6 +15,7 @@
 #include "support/PianiIstruzioni.h"
 #include "support/TestSupport.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace testing_support;
@@ -266,6 +269,67 @@ void TestIndici::customersSortedByIndex()
     QVERIFY2(passi.filter("TEMP B-TREE").isEmpty(), qPrintable(passi.join(" | ")));
 }
 
+
+void TestIndici::listsSortedFromTheIndexOfTheirOrder_data()
+{
+    // A title click on the cash book's list of the year or on the paid instalments reads the
+    // list's keys in the list's order from the index of that order alone, then the sort's values
+    // (a joined table's once, each row's joined key with its key) as the engine likes: nowhere a
+    // sort of every row by the engine.
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("indice");
+    QTest::addColumn<QString>("ordine");
+    const QString cassa = primanota::sqlElencoAnno(2026);
+    QTest::newRow("cash book, a customer's name") << cassa << "ix_finanzia_Storico_Data" << "Cliente ASC";
+    QTest::newRow("cash book, an amount") << cassa << "ix_finanzia_Storico_Data" << "Entrata DESC";
+    const QString clienti = scadenziario::sqlVista(scadenziario::Vista::PagamentiClienti);
+    QTest::newRow("customers' payments, a customer's name") << clienti << "ix_FatturaScadenze_Pagate" << "Cliente DESC";
+    QTest::newRow("suppliers' payments, an amount")
+        << scadenziario::sqlVista(scadenziario::Vista::PagamentiFornitori) << "ix_FatturaScadenze_Pagate" << "Importo ASC";
+}
+
+void TestIndici::listsSortedFromTheIndexOfTheirOrder()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, indice);
+    QFETCH(QString, ordine);
+    Seams seams;
+    TestDatabase d(TestDatabase::WithSchema);
+    auto &c = d.conn();
+    {
+        db::Transaction t(c);
+        QStringList clienti, cassa, rate;
+        for (int i = 0; i < 600; ++i) {
+            clienti << QStringLiteral("(%1, 'Cliente %2')").arg(i + 1).arg(i * 7 % 300);
+            const QString giorno = QStringLiteral("#%1/%2/2026#").arg(1 + i % 12).arg(1 + i % 28);
+            cassa << QStringLiteral("(%1, 'Op %2', %3, %4, false)").arg(giorno).arg(i % 13).arg(1 + i % 40).arg(i % 50);
+            rate << QStringLiteral("(%1, %2, '%3', %4, %5, %6, %7, true, %8)")
+                        .arg(100 + i)
+                        .arg(i % 3)
+                        .arg(QLatin1String(i % 2 ? "F" : "C"))
+                        .arg(i % 2 ? QString::number(1 + i % 40) : QStringLiteral("null"))
+                        .arg(i % 2 ? QStringLiteral("null") : QString::number(1 + i % 7))
+                        .arg(giorno, giorno)
+                        .arg(i % 17);
+        }
+        preparaDati(c, "insert into Clienti (Id, NominativoVisualizzato) values " + clienti.join(u','));
+        preparaDati(c, "insert into finanzia (Data, Operazione, Cliente_id, Entrata, Storico) values " + cassa.join(u','));
+        preparaDati(c, "insert into FatturaScadenze (Id, Numero, Tipo, Cliente_id, Fornitore_id, DataScadenza, DataPagamento, Pagato, Importo) values "
+                           + rate.join(u','));
+        t.commit();
+    }
+    db::Query q(&c);
+    q.setLetturaAPagine(true);
+    q.setSql(sql);
+    q.open();
+    QVERIFY(!q.righeComplete());
+    IstruzioniOsservate osservate;
+    q.setSort(ordine);
+    osservate.ferma();
+    const QStringList passi = osservate.piani(c);
+    QVERIFY2(!passi.filter(QRegularExpression(QStringLiteral("USING (COVERING )?INDEX ") + indice)).isEmpty(), qPrintable(passi.join(" | ")));
+    QVERIFY2(passi.filter("TEMP B-TREE").isEmpty(), qPrintable(passi.join(" | ")));
+}
 
 // The customers' list searched by a name's beginning reads the name's index from that beginning on,
 // and read from its end (Ctrl+End, then scrolled up) reads it backwards: never a walk of every name

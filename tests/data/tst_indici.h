@@ -13,6 +13,8 @@ private Q_SLOTS:
     void upgradedDatabaseHasTheNewIndexes();
     void customersSortedByIndex_data();
     void customersSortedByIndex();
+    void listsSortedFromTheIndexOfTheirOrder_data();
+    void listsSortedFromTheIndexOfTheirOrder();
     void customersSearchedAndReadFromTheEndByIndex();
     void cashBookMonthIsADateRange();
     void purchasesListPagesByItsIndex();

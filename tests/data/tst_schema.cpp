@@ -348,6 +348,31 @@ void TestSchema::upgradeAddsCashBookAmountsToIndexes()
     QCOMPARE(d.scalar("select Entrata from finanzia where Operazione = 'Incasso' and Storico = false").toDouble(), 12.5);
 }
 
+// A database of before the lists' keys were read in their order from an index gets the cash
+// book's index of the year in the list's order and the paid instalments' with their kind from its
+// upgrade, its rows kept; a new one has them.
+void TestSchema::upgradePutsTheListsOrderInTheirIndexes()
+{
+    Seams seams;
+    TestDatabase d;
+    db::schema::ensureCurrent(d.conn());
+    const QList<QPair<QString, QString>> attesi = {{"ix_finanzia_Storico_Data", "operazione"}, {"ix_FatturaScadenze_Pagate", "tipo"}};
+    for (const auto &[i, colonna] : attesi) QVERIFY2(definizione(d, i).contains(colonna, Qt::CaseInsensitive), qPrintable(definizione(d, i)));
+    d.comeVersione(29);
+    for (const auto &[i, colonna] : attesi) QVERIFY2(!definizione(d, i).contains(colonna, Qt::CaseInsensitive), qPrintable(definizione(d, i)));
+    d.exec("insert into finanzia (Data, Operazione, Entrata, Uscita) values ('2026-03-02 00:00:00', 'Incasso', 12.5, 0)");
+    d.exec("insert into FatturaScadenze (Numero, Tipo, DataScadenza, DataPagamento, Importo) values "
+           "(1, 'F', '2026-03-02 00:00:00', '2026-03-03 00:00:00', 7.25)");
+    db::schema::ensureCurrent(d.conn());
+    QCOMPARE(db::schema::version(d.conn()), db::schema::currentVersion());
+    for (const auto &[i, colonna] : attesi) {
+        QCOMPARE(indici(d, i), 1);
+        QVERIFY2(definizione(d, i).contains(colonna, Qt::CaseInsensitive), qPrintable(definizione(d, i)));
+    }
+    QCOMPARE(d.scalar("select Entrata from finanzia where Operazione = 'Incasso' and Storico = false").toDouble(), 12.5);
+    QCOMPARE(d.scalar("select Importo from FatturaScadenze where DataPagamento is not null and Tipo = 'F'").toDouble(), 7.25);
+}
+
 // A database of before the documents' number index gets it from its upgrade, its rows kept, and
 // finds a document by its number there; a new one has it.
 void TestSchema::upgradeAddsDocumentNumberIndex()

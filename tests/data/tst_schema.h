@@ -20,6 +20,7 @@ private Q_SLOTS:
     void upgradeAddsCashBookIndex_data();
     void upgradeAddsCashBookIndex();
     void upgradeAddsCashBookAmountsToIndexes();
+    void upgradePutsTheListsOrderInTheirIndexes();
     void upgradeAddsDocumentNumberIndex();
     void listsReadTheirIndexInTheirOrder_data();
     void listsReadTheirIndexInTheirOrder();

@@ -395,6 +395,10 @@ void TestDatabase::exec(const QString &nativeSql)
 void TestDatabase::comeVersione(int versione)
 {
     // The columns and indexes each upgrade adds, by the version it brings.
+    if (versione < 30)
+        exec(QStringLiteral("DROP INDEX IF EXISTS ix_finanzia_Storico_Data; CREATE INDEX ix_finanzia_Storico_Data ON finanzia (Storico, Data, Entrata, Uscita); "
+                            "DROP INDEX IF EXISTS ix_FatturaScadenze_Pagate; CREATE INDEX ix_FatturaScadenze_Pagate ON FatturaScadenze (DataScadenza, Numero, Id) "
+                            "WHERE DataPagamento IS NOT NULL AND Id IS NOT NULL"));
     if (versione < 29)
         exec(QStringLiteral("DROP INDEX ix_finanzia_PrimaNotaBanca; CREATE INDEX ix_finanzia_Banca_ID ON finanzia (Banca_ID)"));
     if (versione < 27) exec(QStringLiteral("DROP INDEX IF EXISTS ix_fattura_ElencoNoteCredito"));

@@ -213,8 +213,9 @@ CREATE INDEX "ix_FatturaScadenze_Selezionate" ON "FatturaScadenze" ("Cliente_id"
 -- every instalment ever paid (step 016).
 CREATE INDEX "ix_FatturaScadenze_Aperte" ON "FatturaScadenze" ("DataScadenza", "Numero") WHERE "DataPagamento" IS NULL;
 -- The paid ones, in the same order with the key: the payment windows read them a page at a time
--- (step 020).
-CREATE INDEX "ix_FatturaScadenze_Pagate" ON "FatturaScadenze" ("DataScadenza", "Numero", "Id") WHERE "DataPagamento" IS NOT NULL AND "Id" IS NOT NULL;
+-- (step 020), and a title click their keys in that order, the kind the windows' conditions name
+-- read there too (step 030).
+CREATE INDEX "ix_FatturaScadenze_Pagate" ON "FatturaScadenze" ("DataScadenza", "Numero", "Id", "Tipo") WHERE "DataPagamento" IS NOT NULL AND "Id" IS NOT NULL;
 CREATE INDEX "ix_FatturaScadenze_Pagato_DataPagamento" ON "FatturaScadenze" ("Pagato", "DataPagamento");
 CREATE INDEX "ix_FatturaScadenze_Banca_ID" ON "FatturaScadenze" ("Banca_ID");
 CREATE INDEX "ix_FatturaScadenze_ModPagamento_Id" ON "FatturaScadenze" ("ModPagamento_Id");

@@ -139,8 +139,10 @@ CREATE TABLE "finanzia" (
     "FatturaScadenze_Id" INTEGER DEFAULT 0,
     "Iva_id" INTEGER DEFAULT 0
 );
--- With the amounts: the cash book's totals of the year read the index alone.
-CREATE INDEX "ix_finanzia_Storico_Data" ON "finanzia" ("Storico", "Data", "Entrata", "Uscita");
+-- With the amounts: the cash book's totals of the year read the index alone. In the list's order
+-- (date from the latest, operation, key): a title click reads the list's keys in that order from
+-- the index alone (step 030).
+CREATE INDEX "ix_finanzia_Storico_Data" ON "finanzia" ("Storico", "Data" DESC, "Operazione", "ID", "Entrata", "Uscita");
 -- The year roll-over's: the rows still to move into history, by date.
 CREATE INDEX "ix_finanzia_DaStoricizzare" ON "finanzia" ("Data") WHERE "Storico" = 0 AND "Data" IS NOT NULL;
 CREATE INDEX "ix_finanzia_Data" ON "finanzia" ("Data");
