@@ -257,12 +257,17 @@ std::vector<int> ValoriDaOrdinare::ranghi() const
 {
     std::vector<int> rango(size(), -1);
     const char16_t *resti = m_resti.get();
+    // Sorted as `ordina` sorts (eight units at a time, which rewrites the copies' heads), unless
+    // given in the order already; equal values told on the values as gathered.
     std::vector<Voce> voci(m_voci);
     const auto prima = [resti](const Voce &a, const Voce &b) { return confrontaVoci(resti, a, b) < 0; };
-    if (!std::is_sorted(voci.begin(), voci.end(), prima)) std::sort(voci.begin(), voci.end(), prima);
+    if (!std::is_sorted(voci.begin(), voci.end(), prima)) TextSorter{resti, false, {}}.sort(voci.data(), voci.data() + voci.size(), 0, !m_numeri);
+    std::vector<int> posto(size(), -1);
+    for (size_t i = 0; i < m_voci.size(); ++i) posto[size_t(m_voci[i].indice)] = int(i);
+    const auto valore = [&](const Voce &v) -> const Voce & { return m_voci[size_t(posto[size_t(v.indice)])]; };
     int r = -1;
     for (size_t i = 0; i < voci.size(); ++i) {
-        if (i == 0 || confrontaVoci(resti, voci[i - 1], voci[i]) != 0) ++r;
+        if (i == 0 || confrontaVoci(resti, valore(voci[i - 1]), valore(voci[i])) != 0) ++r;
         rango[size_t(voci[i].indice)] = r;
     }
     return rango;

@@ -449,10 +449,13 @@ private:
     // first page by them; false when they cannot be read so.
     bool leggiPrimaPaginaPerChiavi(std::unique_ptr<Pagine> pagine);
     struct ValoriLetti; // the values of a sort's columns as read (QueryChiavi.cpp)
-    struct RanghiUniti; // the ranks of a joined table's column (QueryChiavi.cpp)
-    // Column `col` of a table the list joins by that table's key, where the table is no larger
-    // than the list's own: the ranks of its values, read from that table once. Null otherwise.
+    struct RanghiUniti; // a joined table's column sorted by its values' ranks (QueryChiavi.cpp)
+    // Column `col` of a table the list joins by that table's key: how to rank its values; null
+    // for a column of another kind.
     std::unique_ptr<RanghiUniti> ranghiUniti(int col) const;
+    // The ranks of the rows the joined keys `letti` read name, given to its values row by row;
+    // false where the joined table's keys are no whole numbers.
+    bool rangoDeiLegati(ValoriLetti &letti);
     // The keys of the list `p` (its values `parametri`) in the sort's order, its columns `colonne`
     // as the pages' SQL names them, the archive's state being `stato`; null when they cannot be
     // read so.

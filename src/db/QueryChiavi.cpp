@@ -4,10 +4,12 @@
 // engine reads them through the index that holds or finds the list's rows); else the list's keys
 // in its order (kept for its next sort while nothing is stored; none for a list in its key's
 // order), then the values as the engine likes (the table's walk, or an index of the sort's column,
-// whose order the sort then only checks). No index of the sort's columns is needed and none is
-// sorted by the engine, every page (the last too) costs a page, and the order is the memory's on
-// every engine and at every size: ties in the list's own order, then the key's, as a list held
-// whole and sorted in memory gives them.
+// whose order the sort then only checks). A column of a table the list joins by that table's key
+// (a customer's name) is read from that table once, ranked, and each row's joined key with its own
+// key, where that table is no larger than the list's. No index of the sort's columns is needed and
+// none is sorted by the engine, every page (the last too) costs a page, and the order is the
+// memory's on every engine and at every size: ties in the list's own order, then the key's, as a
+// list held whole and sorted in memory gives them.
 // A search few rows pass is read by keys too, found through its column's index where the list's
 // order would walk the whole list for them (`leggiRicercaPerChiavi`).
 
@@ -92,6 +94,12 @@ bool chiaveLetta(const EngineStatement &st, qint64 &k, int colonna = 0)
     return chiaveIntera(st.value(colonna), k);
 }
 
+// Whether column `c` (as the pages' SQL names it) is among the order's.
+bool traLeVoci(const OrdinePagine &o, const QString &c)
+{
+    return std::any_of(o.voci.begin(), o.voci.end(), [&c](const OrdinePagine::Voce &v) { return v.sql.compare(c, Qt::CaseInsensitive) == 0; });
+}
+
 // Column `col` of the row read as the sort takes its value, item `indice`: a number or a text's
 // bytes straight from the engine where it hands them over.
 void leggiValore(ValoriDaOrdinare &valori, const EngineStatement &st, int col, int indice)
@@ -112,17 +120,15 @@ void leggiValore(ValoriDaOrdinare &valori, const EngineStatement &st, int col, i
 }
 } // namespace
 
-// A joined table's column as ranks of its values: each list row's value is then the rank of the
-// row its joined key names (none: a null, as the join gives), read with the key alone.
+// A joined table's column sorted by the ranks of its values: each list row's joined key is read
+// with its own key, then the values of the rows those keys name once from that table, ranked; a
+// row's value is its joined row's rank (none: a null, as the join gives).
 struct Query::RanghiUniti {
-    QString legame;         // the list's column the table's key is joined to, as the SQL names it
-    std::vector<int> rango; // each row of the table as read: its value's rank, -1 for a null
-    PostiDelleChiavi posti{{}};
-    int di(qint64 chiave) const
-    {
-        const int at = posti.di(chiave);
-        return at < 0 ? -1 : rango[size_t(at)];
-    }
+    QString legame;  // the list's column the table's key is joined to, as the SQL names it
+    QString tabella; // the joined table, its key and the column sorted
+    QString chiave;
+    QString colonna;
+    bool numeri = false;
 };
 
 // The values of a sort's columns read row by row (columns 1 to `colonne` of each row, the key
@@ -132,7 +138,9 @@ struct Query::ValoriLetti {
     ValoriDaOrdinare valori;
     size_t colonne;
     const RanghiUniti *ranghi = nullptr; // the first column is a joined key, its value its rank
+    std::vector<qint64> legati;            // then each row's joined key as read (kNessuno: none)
     bool estraneo = false;                 // a joined key was no whole number
+    static constexpr qint64 kNessuno = std::numeric_limits<qint64>::min();
     std::vector<QVariant> altri;      // the further columns' values, colonne - 1 a row read
     std::vector<int> postoDelLetto;   // each row read: its place, when not read in the list's order
     std::vector<int> rigaAlPosto;     // with further columns: the row read at each place
@@ -144,14 +152,11 @@ struct Query::ValoriLetti {
         if (!ranghi) {
             leggiValore(valori, st, 1, riga);
         } else if (st.number(1).kind == EngineStatement::Number::Null) {
-            valori.nullo(riga);
+            legati.push_back(kNessuno);
         } else {
-            qint64 k = 0;
-            const bool intera = chiaveLetta(st, k, 1);
-            estraneo = estraneo || !intera;
-            const int r = intera ? ranghi->di(k) : -1;
-            if (r < 0) valori.nullo(riga);
-            else valori.numero(riga, double(r));
+            qint64 k = kNessuno;
+            estraneo = estraneo || !chiaveLetta(st, k, 1) || k == kNessuno;
+            legati.push_back(k);
         }
         for (size_t c = 2; c <= colonne; ++c) altri.push_back(st.value(int(c)));
     }
@@ -259,38 +264,65 @@ std::unique_ptr<Query::RanghiUniti> Query::ranghiUniti(int col) const
     qsizetype at = 1;
     while (at < tabelle.size() && c.originTable.compare(tabelle[at], Qt::CaseInsensitive) != 0) ++at;
     if (at >= tabelle.size() || c.originColumn.isEmpty()) return nullptr;
-    const QString tabella = tabelle[at], chiave = m_conn->primaryKey(tabella);
-    const QString propria = updateTable(), suaChiave = m_conn->primaryKey(propria);
-    if (chiave.isEmpty() || suaChiave.isEmpty()) return nullptr;
-    // The span of a table's keys (a look at the ends of its key's index): a joined table spanning
-    // more than the list's own is looked up row by row instead, as read whole it would cost more.
-    const auto ampiezza = [this](const QString &t, const QString &k) {
-        const auto st = m_conn->engine().prepare(
-            m_conn->translate(QStringLiteral("select (select max([%1]) from [%2]) - (select min([%1]) from [%2])").arg(k, t)));
-        return st->step() ? st->value(0).toDouble() : 0.0;
-    };
-    if (ampiezza(tabella, chiave) > ampiezza(propria, suaChiave)) return nullptr;
     auto ranghi = std::make_unique<RanghiUniti>();
     ranghi->legame = legami[at - 1];
+    ranghi->tabella = tabelle[at];
+    ranghi->chiave = m_conn->primaryKey(ranghi->tabella);
+    ranghi->colonna = c.originColumn;
+    ranghi->numeri = ordinataComeNumeri(c.type);
+    return ranghi->chiave.isEmpty() ? nullptr : std::move(ranghi);
+}
+
+bool Query::rangoDeiLegati(ValoriLetti &letti)
+{
+    const RanghiUniti &r = *letti.ranghi;
+    std::vector<qint64> nominate;
+    for (const qint64 k : letti.legati)
+        if (k != ValoriLetti::kNessuno) nominate.push_back(k);
+    std::sort(nominate.begin(), nominate.end());
+    nominate.erase(std::unique(nominate.begin(), nominate.end()), nominate.end());
+    // The joined table whole where the list names most of its rows (one walk, in the values' order
+    // where an index gives it, their ranks then only checked); else the rows it names, by key.
+    const auto st = m_conn->engine().prepare(
+        m_conn->translate(QStringLiteral("select (select max([%1]) from [%2]) - (select min([%1]) from [%2])").arg(r.chiave, r.tabella)));
+    const double ampiezza = st->step() ? st->value(0).toDouble() : 0.0;
+    const QString tutti = QStringLiteral("select [%1], [%2] from [%3] where [%1] is not null").arg(r.chiave, r.colonna, r.tabella);
     std::vector<qint64> chiavi;
-    ValoriDaOrdinare valori(ordinataComeNumeri(c.type), 0);
-    // In the values' order where an index gives it (their ranks then only checked), else as the
-    // engine likes.
-    const QString tutti = QStringLiteral("select [%1], [%2] from [%3] where [%1] is not null").arg(chiave, c.originColumn, tabella);
-    QString sql = m_conn->translate(tutti + QStringLiteral(" order by [%1]").arg(c.originColumn));
-    if (!m_conn->engine().inOrdineConviene(sql)) sql = m_conn->translate(tutti);
-    const auto st = m_conn->engine().prepare(sql);
-    if (st->columnCount() != 2) return nullptr;
-    while (st->step()) {
-        qint64 k = 0;
-        if (!chiaveLetta(*st, k)) return nullptr;
-        leggiValore(valori, *st, 1, int(chiavi.size()));
-        chiavi.push_back(k);
+    ValoriDaOrdinare valori(r.numeri, nominate.size());
+    const auto leggi = [&](const QString &sql, const Params &parametri) {
+        const auto righe = m_conn->engine().prepare(sql);
+        righe->bindAll(parametri);
+        if (righe->columnCount() != 2) return false;
+        while (righe->step()) {
+            qint64 k = 0;
+            if (!chiaveLetta(*righe, k)) return false;
+            leggiValore(valori, *righe, 1, int(chiavi.size()));
+            chiavi.push_back(k);
+        }
+        return true;
+    };
+    if (double(nominate.size()) * 4 >= ampiezza) {
+        QString sql = m_conn->translate(tutti + QStringLiteral(" order by [%1]").arg(r.colonna));
+        if (!m_conn->engine().inOrdineConviene(sql)) sql = m_conn->translate(tutti);
+        if (!leggi(sql, {})) return false;
+    } else {
+        const QString sql = m_conn->translate(tutti + QStringLiteral(" and ") + m_conn->inChiavi(u'[' + r.chiave + u']', kParametroChiavi));
+        for (size_t da = 0; da < nominate.size(); da += size_t(kChiaviPerLettura)) {
+            const auto fine = nominate.begin() + qsizetype(std::min(nominate.size(), da + size_t(kChiaviPerLettura)));
+            Params parametri;
+            setParam(parametri, kParametroChiavi, m_conn->listaChiavi(QList<qint64>(nominate.begin() + qsizetype(da), fine)));
+            if (!leggi(sql, parametri)) return false;
+        }
     }
     s_chiaviLette += quint64(chiavi.size());
-    ranghi->rango = valori.ranghi();
-    ranghi->posti = PostiDelleChiavi(chiavi);
-    return ranghi;
+    const std::vector<int> rango = valori.ranghi();
+    const PostiDelleChiavi posti(chiavi);
+    for (size_t riga = 0; riga < letti.legati.size(); ++riga) {
+        const int at = letti.legati[riga] == ValoriLetti::kNessuno ? -1 : posti.di(letti.legati[riga]);
+        if (at < 0 || rango[size_t(at)] < 0) letti.valori.nullo(int(riga));
+        else letti.valori.numero(int(riga), double(rango[size_t(at)]));
+    }
+    return true;
 }
 
 std::shared_ptr<const std::vector<qint64>> Query::chiaviInOrdine(const Pagine &p, const QStringList &colonne, const Params &parametri,
@@ -298,10 +330,7 @@ std::shared_ptr<const std::vector<qint64>> Query::chiaviInOrdine(const Pagine &p
 {
     // A joined table's column the list's order does not hold: its ranks, read once, and each
     // row's joined key, rather than each row's value looked up in that table.
-    const auto nellOrdine = [&p](const QString &c) {
-        return std::any_of(p.ordine.voci.begin(), p.ordine.voci.end(), [&c](const OrdinePagine::Voce &v) { return v.sql.compare(c, Qt::CaseInsensitive) == 0; });
-    };
-    if (!nellOrdine(colonne.front())) {
+    if (!traLeVoci(p.ordine, colonne.front())) {
         if (const std::unique_ptr<RanghiUniti> ranghi = ranghiUniti(sortKeys(m_sortText).front().first))
             if (auto inOrdine = chiaviInOrdine(p, colonne, parametri, stato, ranghi.get())) return inOrdine;
     }
@@ -324,7 +353,7 @@ std::shared_ptr<const std::vector<qint64>> Query::chiaviInOrdine(const Pagine &p
     for (const OrdinePagine::Voce &v : o.voci) perChiave = perChiave && v.sql.compare(chiaveSql, Qt::CaseInsensitive) == 0;
     bool nellOrdine = true;
     for (const QString &c : lette)
-        nellOrdine = nellOrdine && std::any_of(o.voci.begin(), o.voci.end(), [&c](const OrdinePagine::Voce &v) { return v.sql.compare(c, Qt::CaseInsensitive) == 0; });
+        nellOrdine = nellOrdine && traLeVoci(o, c);
     const QString inOrdineDellaLista = m_conn->translate(tutte + QStringLiteral(" order by ") + o.ordine);
     const bool unaLettura = !perChiave && (nellOrdine || m_conn->engine().inOrdineConviene(inOrdineDellaLista));
     std::vector<qint64> inLista;
@@ -350,7 +379,7 @@ std::shared_ptr<const std::vector<qint64>> Query::chiaviInOrdine(const Pagine &p
     const std::vector<std::pair<int, bool>> sort = sortKeys(m_sortText);
     ValoriLetti letti(ranghi || ordinataComeNumeri(m_columns[size_t(sort[0].first)].type), size_t(colonne.size()), inLista.size());
     letti.ranghi = ranghi;
-    if (!leggiValoriDelSort(sql, parametri, unaLettura, std::move(inLista), letti) || letti.estraneo) return nullptr;
+    if (!leggiValoriDelSort(sql, parametri, unaLettura, std::move(inLista), letti)) return nullptr;
     // Sorted as the rows held are: ties keep the list's order.
     std::function<int(int, int)> perAltre;
     if (letti.colonne > 1) {
@@ -409,6 +438,7 @@ bool Query::leggiValoriDelSort(const QString &sql, const Params &parametri, bool
         }
         letti.leggi(*st, righe++);
     }
+    if (letti.ranghi && (letti.estraneo || !rangoDeiLegati(letti))) return false;
     s_chiaviLette += quint64(righe);
     letti.chiaveAlPosto = std::move(inLista);
     if (inOrdineDellaLista) return true;

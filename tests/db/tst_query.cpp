@@ -1975,17 +1975,18 @@ void TestQuery::sortOfAJoinedColumnByItsRanks_data()
 {
     QTest::addColumn<QString>("dove");   // the list's condition
     QTest::addColumn<QString>("ordine");
-    QTest::addColumn<int>("altre");      // rows of the joined table beyond the list's keys
-    QTest::addColumn<bool>("perRanghi"); // the joined table read alone, once
-    QTest::newRow("ascending") << QString() << "VNome" << 0 << true;
-    QTest::newRow("descending") << QString() << "VNome DESC" << 0 << true;
-    QTest::newRow("then a column of the list") << QString() << "VNome DESC, Citta" << 0 << true;
-    QTest::newRow("a list's condition") << " where Clienti.Citta <> 'Rimini'" << "VNome" << 0 << true;
-    QTest::newRow("a joined table larger than the list") << QString() << "VNome DESC" << 1000 << false;
+    QTest::addColumn<int>("altre");      // rows of the joined table no row of the list names
+    QTest::addColumn<bool>("perChiavi"); // the joined table read by the keys the list names
+    QTest::newRow("ascending") << QString() << "VNome" << 0 << false;
+    QTest::newRow("descending") << QString() << "VNome DESC" << 0 << false;
+    QTest::newRow("then a column of the list") << QString() << "VNome DESC, Citta" << 0 << false;
+    QTest::newRow("a list's condition") << " where Clienti.Citta <> 'Rimini'" << "VNome" << 0 << false;
+    QTest::newRow("a joined table the list names little of") << QString() << "VNome DESC" << 1000 << true;
 }
 
-// A sort of a list read by pages on a column of a table it joins by that table's key reads that
-// table's values once and each row's joined key, where the table is no larger than the list:
+// A sort of a list read by pages on a column of a table it joins by that table's key reads each
+// row's joined key with its own, then the values of the rows those keys name once from that
+// table (whole where the list names most of it, else by those keys), never a value for each row:
 // in a whole read's order all the same, names differing in case or accent alone tied in the
 // list's order, rows joined to no row (no key, a key of no row) as nulls.
 void TestQuery::sortOfAJoinedColumnByItsRanks()
@@ -1993,7 +1994,7 @@ void TestQuery::sortOfAJoinedColumnByItsRanks()
     QFETCH(QString, dove);
     QFETCH(QString, ordine);
     QFETCH(int, altre);
-    QFETCH(bool, perRanghi);
+    QFETCH(bool, perChiavi);
     elencoDiCitta(conn());
     preparaDati(conn(), "insert into Vincoli (Nome, Codice) values ('tre', 'C'), ('TRE', 'D'), ('Àncora', 'E'), ('àncora', 'F'), ('zeta', 'G')");
     preparaDati(conn(), "update Clienti set Numero = null where Id % 13 = 0"); // 0 and 8 name no row
@@ -2016,7 +2017,9 @@ void TestQuery::sortOfAJoinedColumnByItsRanks()
     q.setSort(ordine);
     db::osservaIstruzioni(osservatore);
     static const QRegularExpression soloLaTabella(QStringLiteral("^\\s*select\\s.*\\sfrom\\s+[\\[\"]?vincoli[\\]\"]?(\\s+where\\s|\\s*$)"), QRegularExpression::CaseInsensitiveOption);
-    QCOMPARE(letture.filter(soloLaTabella).size(), perRanghi ? 1 : 0);
+    const QStringList tabella = letture.filter(soloLaTabella);
+    QCOMPARE(tabella.size(), 1);
+    QCOMPARE(tabella.first().contains(QLatin1String(" and "), Qt::CaseInsensitive), perChiavi);
     QVERIFY(!q.righeComplete());
     q.leggiUltime();
     while (q.leggiRighePrecedenti()) {}

@@ -307,12 +307,13 @@ void TestServiziAvvio::rollOverPlansByFlagAndDate()
     for (const QString &i : storico::istruzioni(kOggi, c.engine().pairRanges())) s << c.translate(i);
     // On the server the moves into history and the purchases' way back are asked plainly, and an
     // equality on the flag with a range of the date is one descent in the index of both as in the
-    // partial index of the flag's rows: the planner takes either, by what the engine's upkeep last
-    // recorded of the table (an index read alone once the table's pages are marked all visible).
+    // partial indexes of the flag's rows (by the date, or by the date with the year's amounts): the
+    // planner takes any, by what the engine's upkeep last recorded of the table (an index read
+    // alone once the table's pages are marked all visible).
     // Any other index of the statement's table fails it. SQLite serves the same plain conditions
     // by the indexes of the flag and the date.
     const QList<QStringList> indici = suServer()
-        ? QList<QStringList>{{"ix_finanzia_dastoricizzare", "ix_finanzia_storico_data"},
+        ? QList<QStringList>{{"ix_finanzia_dastoricizzare", "ix_finanzia_importianno", "ix_finanzia_storico_data"},
                              {"ix_finanzia_storico_data"},
                              {"ix_calendario_storico_conclusa_data"},
                              {"ix_calendario_storico_conclusa_data"},
