@@ -450,9 +450,11 @@ private:
     bool leggiPrimaPaginaPerChiavi(std::unique_ptr<Pagine> pagine);
     struct ValoriLetti; // the values of a sort's columns as read (QueryChiavi.cpp)
     struct RanghiUniti; // a joined table's column sorted by its values' ranks (QueryChiavi.cpp)
-    // Column `col` of a table the list joins by that table's key: how to rank its values; null
-    // for a column of another kind.
+    // Column `col` of a table the list joins by that table's key, that table spanning no more keys
+    // than the list's own: how to rank its values; null otherwise.
     std::unique_ptr<RanghiUniti> ranghiUniti(int col) const;
+    // The span of a table's whole-number keys (the largest less the smallest).
+    double ampiezzaDelleChiavi(const QString &tabella, const QString &chiave) const;
     // The ranks of the rows the joined keys `letti` read name, given to its values row by row;
     // false where the joined table's keys are no whole numbers.
     bool rangoDeiLegati(ValoriLetti &letti);

@@ -270,7 +270,20 @@ std::unique_ptr<Query::RanghiUniti> Query::ranghiUniti(int col) const
     ranghi->chiave = m_conn->primaryKey(ranghi->tabella);
     ranghi->colonna = c.originColumn;
     ranghi->numeri = ordinataComeNumeri(c.type);
-    return ranghi->chiave.isEmpty() ? nullptr : std::move(ranghi);
+    const QString propria = updateTable(), suaChiave = m_conn->primaryKey(propria);
+    if (ranghi->chiave.isEmpty() || suaChiave.isEmpty()) return nullptr;
+    // A joined table spanning more keys than the list's own table (an invoice for each
+    // instalment) is looked up row by row: its rows, whole or by key, would cost more.
+    if (ampiezzaDelleChiavi(ranghi->tabella, ranghi->chiave) > ampiezzaDelleChiavi(propria, suaChiave)) return nullptr;
+    return ranghi;
+}
+
+double Query::ampiezzaDelleChiavi(const QString &tabella, const QString &chiave) const
+{
+    // The two ends of the key's index.
+    const auto st = m_conn->engine().prepare(
+        m_conn->translate(QStringLiteral("select (select max([%1]) from [%2]) - (select min([%1]) from [%2])").arg(chiave, tabella)));
+    return st->step() ? st->value(0).toDouble() : 0.0;
 }
 
 bool Query::rangoDeiLegati(ValoriLetti &letti)
@@ -283,9 +296,7 @@ bool Query::rangoDeiLegati(ValoriLetti &letti)
     nominate.erase(std::unique(nominate.begin(), nominate.end()), nominate.end());
     // The joined table whole where the list names most of its rows (one walk, in the values' order
     // where an index gives it, their ranks then only checked); else the rows it names, by key.
-    const auto st = m_conn->engine().prepare(
-        m_conn->translate(QStringLiteral("select (select max([%1]) from [%2]) - (select min([%1]) from [%2])").arg(r.chiave, r.tabella)));
-    const double ampiezza = st->step() ? st->value(0).toDouble() : 0.0;
+    const double ampiezza = ampiezzaDelleChiavi(r.tabella, r.chiave);
     const QString tutti = QStringLiteral("select [%1], [%2] from [%3] where [%1] is not null").arg(r.chiave, r.colonna, r.tabella);
     std::vector<qint64> chiavi;
     ValoriDaOrdinare valori(r.numeri, nominate.size());

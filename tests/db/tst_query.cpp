@@ -1975,26 +1975,28 @@ void TestQuery::sortOfAJoinedColumnByItsRanks_data()
 {
     QTest::addColumn<QString>("dove");   // the list's condition
     QTest::addColumn<QString>("ordine");
-    QTest::addColumn<int>("altre");      // rows of the joined table no row of the list names
-    QTest::addColumn<bool>("perChiavi"); // the joined table read by the keys the list names
-    QTest::newRow("ascending") << QString() << "VNome" << 0 << false;
-    QTest::newRow("descending") << QString() << "VNome DESC" << 0 << false;
-    QTest::newRow("then a column of the list") << QString() << "VNome DESC, Citta" << 0 << false;
-    QTest::newRow("a list's condition") << " where Clienti.Citta <> 'Rimini'" << "VNome" << 0 << false;
-    QTest::newRow("a joined table the list names little of") << QString() << "VNome DESC" << 1000 << true;
+    QTest::addColumn<int>("altre");   // rows of the joined table no row of the list names
+    QTest::addColumn<int>("lettura"); // of the joined table alone: 0 none (a look-up for each row), 1 whole, 2 by key
+    QTest::newRow("ascending") << QString() << "VNome" << 0 << 1;
+    QTest::newRow("descending") << QString() << "VNome DESC" << 0 << 1;
+    QTest::newRow("then a column of the list") << QString() << "VNome DESC, Citta" << 0 << 1;
+    QTest::newRow("a list's condition") << " where Clienti.Citta <> 'Rimini'" << "VNome" << 0 << 1;
+    QTest::newRow("a joined table the list names little of") << QString() << "VNome DESC" << 300 << 2;
+    QTest::newRow("a joined table of more keys than the list's") << QString() << "VNome" << 1000 << 0;
 }
 
-// A sort of a list read by pages on a column of a table it joins by that table's key reads each
-// row's joined key with its own, then the values of the rows those keys name once from that
-// table (whole where the list names most of it, else by those keys), never a value for each row:
-// in a whole read's order all the same, names differing in case or accent alone tied in the
-// list's order, rows joined to no row (no key, a key of no row) as nulls.
+// A sort of a list read by pages on a column of a table it joins by that table's key, that table
+// spanning no more keys than the list's, reads each row's joined key with its own, then the values
+// of the rows those keys name once from that table (whole where the list names most of it, else
+// by those keys), not a value for each row: in a whole read's order all the same (a larger table
+// looked up for each row too), names differing in case or accent alone tied in the list's order,
+// rows joined to no row (no key, a key of no row) as nulls.
 void TestQuery::sortOfAJoinedColumnByItsRanks()
 {
     QFETCH(QString, dove);
     QFETCH(QString, ordine);
     QFETCH(int, altre);
-    QFETCH(bool, perChiavi);
+    QFETCH(int, lettura);
     elencoDiCitta(conn());
     preparaDati(conn(), "insert into Vincoli (Nome, Codice) values ('tre', 'C'), ('TRE', 'D'), ('Àncora', 'E'), ('àncora', 'F'), ('zeta', 'G')");
     preparaDati(conn(), "update Clienti set Numero = null where Id % 13 = 0"); // 0 and 8 name no row
@@ -2018,8 +2020,8 @@ void TestQuery::sortOfAJoinedColumnByItsRanks()
     db::osservaIstruzioni(osservatore);
     static const QRegularExpression soloLaTabella(QStringLiteral("^\\s*select\\s.*\\sfrom\\s+[\\[\"]?vincoli[\\]\"]?(\\s+where\\s|\\s*$)"), QRegularExpression::CaseInsensitiveOption);
     const QStringList tabella = letture.filter(soloLaTabella);
-    QCOMPARE(tabella.size(), 1);
-    QCOMPARE(tabella.first().contains(QLatin1String(" and "), Qt::CaseInsensitive), perChiavi);
+    QCOMPARE(tabella.size(), lettura == 0 ? 0 : 1);
+    if (lettura > 0) QCOMPARE(tabella.first().contains(QLatin1String(" and "), Qt::CaseInsensitive), lettura == 2);
     QVERIFY(!q.righeComplete());
     q.leggiUltime();
     while (q.leggiRighePrecedenti()) {}
