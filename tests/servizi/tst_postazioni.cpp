@@ -182,8 +182,9 @@ struct EliminazioneTrattenuta {
             }
             db::osservaIstruzioni({});
         }, [this] { lasciaLaRiga(); });
-        for (int i = 0; i < 1000 && attese() == 0; ++i) QTest::qWait(10);
-        primaAttesa = attese();
+        // The count that ended the wait: asked again, a wait between two of the statement's tries
+        // could read 0 on a loaded machine.
+        for (int i = 0; i < 1000 && (primaAttesa = attese()) == 0; ++i) QTest::qWait(10);
     }
     ~EliminazioneTrattenuta() { lascia(); }
     qint64 attese() const
@@ -897,8 +898,9 @@ void TestGuardiePostazioni::salvataggioEdEliminazioneDelloStessoDocumento()
             erroreEliminazione = e.message();
         }
     }, [&] { fase = 2; });
-    for (int i = 0; i < 1000 && attese() == 0; ++i) QTest::qWait(10);
-    const qint64 inAttesa = attese();
+    // The count that ended the wait (asked again, it may fall between two of the delete's tries).
+    qint64 inAttesa = 0;
+    for (int i = 0; i < 1000 && (inAttesa = attese()) == 0; ++i) QTest::qWait(10);
     // While the delete waits, the document's cash-book rows and instalments are free: another link
     // takes them at once and lets them go.
     qint64 primaNotaLibera = 0, scadenzeLibere = 0;
