@@ -6,10 +6,10 @@
 // order), then the values as the engine likes (the table's walk, or an index of the sort's column,
 // whose order the sort then only checks). A column of a table the list joins by that table's key
 // (a customer's name) is read from that table once, ranked, and each row's joined key with its own
-// key, where that table is no larger than the list's. No index of the sort's columns is needed and
-// none is sorted by the engine, every page (the last too) costs a page, and the order is the
-// memory's on every engine and at every size: ties in the list's own order, then the key's, as a
-// list held whole and sorted in memory gives them.
+// key, where that table spans no more keys than the list's own. No index of the sort's columns is
+// needed and none is sorted by the engine, every page (the last too) costs a page, and the order
+// is the memory's on every engine and at every size: ties in the list's own order, then the key's,
+// as a list held whole and sorted in memory gives them.
 // A search few rows pass is read by keys too, found through its column's index where the list's
 // order would walk the whole list for them (`leggiRicercaPerChiavi`).
 
