@@ -129,6 +129,7 @@ struct Query::RanghiUniti {
     QString chiave;
     QString colonna;
     bool numeri = false;
+    double ampiezza = 0; // the span of the joined table's keys
 };
 
 // The values of a sort's columns read row by row (columns 1 to `colonne` of each row, the key
@@ -274,7 +275,8 @@ std::unique_ptr<Query::RanghiUniti> Query::ranghiUniti(int col) const
     if (ranghi->chiave.isEmpty() || suaChiave.isEmpty()) return nullptr;
     // A joined table spanning more keys than the list's own table (an invoice for each
     // instalment) is looked up row by row: its rows, whole or by key, would cost more.
-    if (ampiezzaDelleChiavi(ranghi->tabella, ranghi->chiave) > ampiezzaDelleChiavi(propria, suaChiave)) return nullptr;
+    ranghi->ampiezza = ampiezzaDelleChiavi(ranghi->tabella, ranghi->chiave);
+    if (ranghi->ampiezza > ampiezzaDelleChiavi(propria, suaChiave)) return nullptr;
     return ranghi;
 }
 
@@ -296,7 +298,6 @@ bool Query::rangoDeiLegati(ValoriLetti &letti)
     nominate.erase(std::unique(nominate.begin(), nominate.end()), nominate.end());
     // The joined table whole where the list names most of its rows (one walk, in the values' order
     // where an index gives it, their ranks then only checked); else the rows it names, by key.
-    const double ampiezza = ampiezzaDelleChiavi(r.tabella, r.chiave);
     const QString tutti = QStringLiteral("select [%1], [%2] from [%3] where [%1] is not null").arg(r.chiave, r.colonna, r.tabella);
     std::vector<qint64> chiavi;
     ValoriDaOrdinare valori(r.numeri, nominate.size());
@@ -312,7 +313,7 @@ bool Query::rangoDeiLegati(ValoriLetti &letti)
         }
         return true;
     };
-    if (double(nominate.size()) * 4 >= ampiezza) {
+    if (double(nominate.size()) * 4 >= r.ampiezza) {
         QString sql = m_conn->translate(tutti + QStringLiteral(" order by [%1]").arg(r.colonna));
         if (!m_conn->engine().inOrdineConviene(sql)) sql = m_conn->translate(tutti);
         if (!leggi(sql, {})) return false;
