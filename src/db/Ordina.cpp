@@ -64,6 +64,9 @@ struct TextSorter {
     const char16_t *resti;
     bool desc;
     std::function<bool(const Voce &, const Voce &)> tieBreak; // further keys, then index
+    // Where each run of equal values begins, as places from `inizio` (none: not asked).
+    std::vector<int> *corse = nullptr;
+    const Voce *inizio = nullptr;
 
     static bool sameHead(const Voce &a, const Voce &b) { return a.h0 == b.h0 && a.h1 == b.h1; }
     // The units 8 * depth to 8 * depth + 7 (depth 0 is packed as the value is read).
@@ -89,11 +92,14 @@ struct TextSorter {
         for (Voce *run = begin; run != end;) {
             Voce *next = run + 1;
             while (next != end && sameHead(*next, *run)) ++next;
-            if (next - run > 1) {
-                bool longer = false;
-                for (Voce *it = run; text && it != next; ++it) longer = longer || lunghezzaResto(resti, *it) > depth * 8;
-                if (longer) sort(run, next, depth + 1, true);
-                else if (tieBreak) std::sort(run, next, tieBreak);
+            bool longer = false;
+            for (Voce *it = run; text && next - run > 1 && it != next; ++it) longer = longer || lunghezzaResto(resti, *it) > depth * 8;
+            if (longer) {
+                sort(run, next, depth + 1, true);
+            } else {
+                // Equal on every unit: one run of equal values.
+                if (corse) corse->push_back(int(run - inizio));
+                if (tieBreak && next - run > 1) std::sort(run, next, tieBreak);
             }
             run = next;
         }
@@ -198,7 +204,7 @@ void ValoriDaOrdinare::ponIndici(const std::vector<int> &nuovi)
     for (int &i : m_nulli) i = nuovi[size_t(i)];
 }
 
-std::vector<int> ValoriDaOrdinare::ordina(bool discendente, const std::function<int(int, int)> &altre)
+std::vector<int> ValoriDaOrdinare::ordina(bool discendente, const std::function<int(int, int)> &altre, std::vector<int> *corse)
 {
     // Equal values by the further columns, then as they came: the list's order.
     const auto prima = [&altre](int a, int b) {
@@ -212,7 +218,13 @@ std::vector<int> ValoriDaOrdinare::ordina(bool discendente, const std::function<
     ordine.reserve(size());
     // Nulls first, last when descending.
     std::sort(m_nulli.begin(), m_nulli.end(), prima);
-    if (!discendente) ordine.insert(ordine.end(), m_nulli.begin(), m_nulli.end());
+    const auto nulli = [&] {
+        if (m_nulli.empty()) return;
+        if (corse) corse->push_back(int(ordine.size()));
+        ordine.insert(ordine.end(), m_nulli.begin(), m_nulli.end());
+    };
+    if (corse) corse->clear();
+    if (!discendente) nulli();
     const char16_t *resti = m_resti.get();
     const size_t n = m_voci.size();
     const auto inOrdine = [&](int verso) {
@@ -227,6 +239,7 @@ std::vector<int> ValoriDaOrdinare::ordina(bool discendente, const std::function<
         // the other way.
         const auto corsa = [&](size_t inizio, size_t fine) {
             const size_t da = ordine.size();
+            if (corse) corse->push_back(int(da));
             for (size_t i = inizio; i < fine; ++i) ordine.push_back(m_voci[i].indice);
             if (fine - inizio > 1) std::sort(ordine.begin() + qsizetype(da), ordine.end(), prima);
         };
@@ -246,10 +259,16 @@ std::vector<int> ValoriDaOrdinare::ordina(bool discendente, const std::function<
     } else if (n > 0) {
         TextSorter sorter{resti, discendente, {}};
         if (altre) sorter.tieBreak = [&prima](const Voce &a, const Voce &b) { return prima(a.indice, b.indice); };
+        std::vector<int> sue;
+        if (corse) {
+            sorter.corse = &sue;
+            sorter.inizio = m_voci.data();
+        }
         sorter.sort(m_voci.data(), m_voci.data() + n, 0, !m_numeri);
+        for (const int at : sue) corse->push_back(int(ordine.size()) + at);
         for (const Voce &v : m_voci) ordine.push_back(v.indice);
     }
-    if (discendente) ordine.insert(ordine.end(), m_nulli.begin(), m_nulli.end());
+    if (discendente) nulli();
     return ordine;
 }
 

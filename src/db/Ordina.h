@@ -44,8 +44,10 @@ public:
     void ponIndici(const std::vector<int> &nuovi);
     // The indices in the order; `altre(a, b)` compares two indices by the sort's further columns
     // (-1, 0, 1), null when there are none; ties then by index. Values given already in the order
-    // (read through an index of the column) are only checked, their ties ordered.
-    std::vector<int> ordina(bool discendente, const std::function<int(int, int)> &altre);
+    // (read through an index of the column) are only checked, their ties ordered. With `corse`
+    // (one column sorted: no `altre`), the places in the order where each run of values the sort
+    // takes for equal begins (the nulls one run).
+    std::vector<int> ordina(bool discendente, const std::function<int(int, int)> &altre, std::vector<int> *corse = nullptr);
     // Before any `ordina`, the indices being 0 to size() - 1: each index's rank in the ascending
     // order, values the sort takes for equal sharing one rank, a null -1. Sorting items by their
     // values' ranks then orders them as sorting them by the values would, ties included.

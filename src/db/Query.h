@@ -453,6 +453,8 @@ private:
     // Column `col` of a table the list joins by that table's key, that table spanning no more keys
     // than the list's own: how to rank its values; null otherwise.
     std::unique_ptr<RanghiUniti> ranghiUniti(int col) const;
+    // Whether the two sorts are of the same one column, each the other way.
+    bool altroVerso(const QString &uno, const QString &altro) const;
     // The span of a table's whole-number keys (the largest less the smallest).
     double ampiezzaDelleChiavi(const QString &tabella, const QString &chiave) const;
     // The ranks of the rows the joined keys `letti` read name, given to its values row by row;
@@ -460,13 +462,14 @@ private:
     bool rangoDeiLegati(ValoriLetti &letti);
     // The keys of the list `p` (its values `parametri`) in the sort's order, its columns `colonne`
     // as the pages' SQL names them, the archive's state being `stato`; null when they cannot be
-    // read so.
+    // read so. A sort of one column also gives `corse` (OrdineRicordato::corse).
     std::shared_ptr<const std::vector<qint64>> chiaviInOrdine(const Pagine &p, const QStringList &colonne, const Params &parametri,
-                                                              const QByteArray &stato);
+                                                              const QByteArray &stato, std::shared_ptr<const std::vector<int>> &corse);
     // The same, the first column's values by `ranghi` where given (null where a row's joined key
     // is no whole number).
     std::shared_ptr<const std::vector<qint64>> chiaviInOrdine(const Pagine &p, const QStringList &colonne, const Params &parametri,
-                                                              const QByteArray &stato, const RanghiUniti *ranghi);
+                                                              const QByteArray &stato, const RanghiUniti *ranghi,
+                                                              std::shared_ptr<const std::vector<int>> &corse);
     // The keys `sql` (of one column) reads, in its order, after `chiavi`; false when one is no integer.
     bool chiaviDellaLista(const QString &sql, const Params &parametri, std::vector<qint64> &chiavi) const;
     // The rows of `sql` (engine SQL: a key, then the sort's columns) into `letti`, each at its
@@ -630,6 +633,9 @@ private:
         QString ordine;
         Params valori;
         std::shared_ptr<const std::vector<qint64>> chiavi;
+        // A sort of one column: the places among `chiavi` where each run of values it takes for
+        // equal begins (null: not known).
+        std::shared_ptr<const std::vector<int>> corse;
         // Whether these keys are still those of `sql` in `ordine` with `valori`: the archive's
         // state known and the same as when they were read.
         bool vale(const QByteArray &statoOra, const QString &sqlOra, const QString &ordineOra, const Params &valoriOra) const;

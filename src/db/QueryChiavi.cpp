@@ -256,6 +256,12 @@ bool Query::OrdineRicordato::vale(const QByteArray &statoOra, const QString &sql
     return true;
 }
 
+bool Query::altroVerso(const QString &uno, const QString &altro) const
+{
+    const std::vector<std::pair<int, bool>> a = sortKeys(uno), b = sortKeys(altro);
+    return a.size() == 1 && b.size() == 1 && a[0].first == b[0].first && a[0].second != b[0].second;
+}
+
 std::unique_ptr<Query::RanghiUniti> Query::ranghiUniti(int col) const
 {
     if (col < 0 || col >= int(m_columns.size())) return nullptr;
@@ -338,19 +344,20 @@ bool Query::rangoDeiLegati(ValoriLetti &letti)
 }
 
 std::shared_ptr<const std::vector<qint64>> Query::chiaviInOrdine(const Pagine &p, const QStringList &colonne, const Params &parametri,
-                                                                 const QByteArray &stato)
+                                                                 const QByteArray &stato, std::shared_ptr<const std::vector<int>> &corse)
 {
     // A joined table's column the list's order does not hold: its ranks, read once, and each
     // row's joined key, rather than each row's value looked up in that table.
     if (!traLeVoci(p.ordine, colonne.front())) {
         if (const std::unique_ptr<RanghiUniti> ranghi = ranghiUniti(sortKeys(m_sortText).front().first))
-            if (auto inOrdine = chiaviInOrdine(p, colonne, parametri, stato, ranghi.get())) return inOrdine;
+            if (auto inOrdine = chiaviInOrdine(p, colonne, parametri, stato, ranghi.get(), corse)) return inOrdine;
     }
-    return chiaviInOrdine(p, colonne, parametri, stato, nullptr);
+    return chiaviInOrdine(p, colonne, parametri, stato, nullptr, corse);
 }
 
 std::shared_ptr<const std::vector<qint64>> Query::chiaviInOrdine(const Pagine &p, const QStringList &colonne, const Params &parametri,
-                                                                 const QByteArray &stato, const RanghiUniti *ranghi)
+                                                                 const QByteArray &stato, const RanghiUniti *ranghi,
+                                                                 std::shared_ptr<const std::vector<int>> &corse)
 {
     const OrdinePagine &o = p.ordine;
     const QString chiaveSql = o.voci.back().sql;
@@ -377,7 +384,7 @@ std::shared_ptr<const std::vector<qint64>> Query::chiaviInOrdine(const Pagine &p
             m_listaRicordata.reset();
             if (!chiaviDellaLista(altreColonne(o.prima, {chiaveSql}) + QStringLiteral(" order by ") + o.ordine, parametri, inLista)) return nullptr;
             if (!stato.isEmpty())
-                m_listaRicordata = OrdineRicordato{stato, o.prima, o.ordine, parametri, std::make_shared<const std::vector<qint64>>(inLista)};
+                m_listaRicordata = OrdineRicordato{stato, o.prima, o.ordine, parametri, std::make_shared<const std::vector<qint64>>(inLista), nullptr};
         }
     }
     QString sql = inOrdineDellaLista;
@@ -405,10 +412,12 @@ std::shared_ptr<const std::vector<qint64>> Query::chiaviInOrdine(const Pagine &p
             return 0;
         };
     }
-    const std::vector<int> ordine = letti.valori.ordina(sort[0].second, perAltre);
+    auto suoi = letti.colonne == 1 ? std::make_shared<std::vector<int>>() : nullptr;
+    const std::vector<int> ordine = letti.valori.ordina(sort[0].second, perAltre, suoi.get());
     auto inOrdine = std::make_shared<std::vector<qint64>>();
     inOrdine->reserve(ordine.size());
     for (const int posto : ordine) inOrdine->push_back(letti.chiaveAlPosto[size_t(posto)]);
+    corse = std::move(suoi);
     return inOrdine;
 }
 
@@ -480,11 +489,30 @@ bool Query::leggiPrimaPaginaPerChiavi(std::unique_ptr<Pagine> pagine)
     std::shared_ptr<const std::vector<qint64>> inOrdine;
     if (m_ordineRicordato && m_ordineRicordato->vale(stato, pagine->ordine.prima, m_sortText, parametri)) {
         inOrdine = m_ordineRicordato->chiavi;
+    } else if (m_ordineRicordato && m_ordineRicordato->corse && altroVerso(m_ordineRicordato->ordine, m_sortText)
+               && m_ordineRicordato->vale(stato, pagine->ordine.prima, m_ordineRicordato->ordine, parametri)) {
+        // The same column the other way (its title clicked again), nothing stored since: its runs
+        // of equal values in the other order, each run's rows as they were (ties keep the list's
+        // order, the nulls one run). Nothing is read for it.
+        const std::vector<qint64> &prima = *m_ordineRicordato->chiavi;
+        const std::vector<int> &corse = *m_ordineRicordato->corse;
+        auto rovesciate = std::make_shared<std::vector<qint64>>();
+        auto nuove = std::make_shared<std::vector<int>>();
+        rovesciate->reserve(prima.size());
+        nuove->reserve(corse.size());
+        for (size_t c = corse.size(); c-- > 0;) {
+            const size_t fine = c + 1 < corse.size() ? size_t(corse[c + 1]) : prima.size();
+            nuove->push_back(int(rovesciate->size()));
+            rovesciate->insert(rovesciate->end(), prima.begin() + qsizetype(corse[c]), prima.begin() + qsizetype(fine));
+        }
+        inOrdine = rovesciate;
+        m_ordineRicordato = OrdineRicordato{stato, pagine->ordine.prima, m_sortText, parametri, inOrdine, std::move(nuove)};
     } else {
         m_ordineRicordato.reset();
-        inOrdine = chiaviInOrdine(*pagine, colonne, parametri, stato);
+        std::shared_ptr<const std::vector<int>> corse;
+        inOrdine = chiaviInOrdine(*pagine, colonne, parametri, stato, corse);
         if (!inOrdine) return false;
-        if (!stato.isEmpty()) m_ordineRicordato = OrdineRicordato{stato, pagine->ordine.prima, m_sortText, parametri, inOrdine};
+        if (!stato.isEmpty()) m_ordineRicordato = OrdineRicordato{stato, pagine->ordine.prima, m_sortText, parametri, inOrdine, std::move(corse)};
     }
     pagine->elenco = inOrdine;
     // The first page by its keys, its columns read anew with it.

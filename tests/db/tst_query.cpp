@@ -2160,6 +2160,86 @@ void TestQuery::anotherSortOfTheListReadsItsKeysOnce()
     QCOMPARE(tutte(q), attese(QStringLiteral("Citta DESC")));
 }
 
+void TestQuery::sortTheOtherWayReadsNothing_data()
+{
+    QTest::addColumn<QString>("ordine");
+    QTest::addColumn<QString>("rovescio");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<bool>("rilegge");  // the other sort is read again
+    QTest::addColumn<QString>("indice"); // the values then read in their order through it
+    QTest::newRow("towns tied by case") << "Citta" << "Citta DESC" << "Citta" << false << QString();
+    QTest::newRow("towns through their index") << "Citta DESC" << "Citta" << "Citta" << false
+                                               << "CREATE INDEX ix_prova_citta ON Clienti (Citta, Id)";
+    QTest::newRow("notes with nulls, descending first") << "Note DESC" << "Note" << "Note" << false << QString();
+    QTest::newRow("numbers") << "Numero" << "Numero DESC" << "Numero" << false << QString();
+    QTest::newRow("a joined table's names tied by case and accent") << "VNome" << "VNome DESC" << "VNome" << false << QString();
+    QTest::newRow("two columns") << "Citta, Nome" << "Citta DESC, Nome" << "Citta" << true << QString();
+}
+
+// A title clicked again, nothing stored since: the keys sorted the first time give the other
+// way's order with nothing read (each run of equal values the other way round, its rows still in
+// the list's order, the nulls one run), the same as a whole read sorted in memory gives, whether
+// the values were sorted here or read in their order through an index.
+void TestQuery::sortTheOtherWayReadsNothing()
+{
+    QFETCH(QString, ordine);
+    QFETCH(QString, rovescio);
+    QFETCH(QString, campo);
+    QFETCH(bool, rilegge);
+    QFETCH(QString, indice);
+    elencoDiCitta(conn());
+    // Towns alike for more than eight letters, equal but for case, or none.
+    preparaDati(conn(), "update Clienti set Citta = null where Id % 31 = 0");
+    preparaDati(conn(), "update Clienti set Citta = 'SAN GIOVANNI IN MARIGNANO' where Id % 17 = 2");
+    preparaDati(conn(), "update Clienti set Citta = 'San Giovanni in Marignano' where Id % 17 = 3");
+    preparaDati(conn(), "update Clienti set Citta = 'San Giovanni in Marignano, frazione Santa Maria' where Id % 17 = 5");
+    if (!indice.isEmpty()) {
+        const PreparazioneDati preparazione;
+        conn().executeNative(indice);
+    }
+    preparaDati(conn(), "insert into Vincoli (Nome, Codice) values ('tre', 'C'), ('TRE', 'D'), ('Àncora', 'E'), ('àncora', 'F'), ('zeta', 'G')");
+    preparaDati(conn(), "update Clienti set Numero = null where Id % 13 = 0");
+    // The joined table only where its column is sorted: a list of one table reads through its index.
+    const QString sql = campo == QLatin1String("VNome")
+                            ? "select Clienti.Id, Clienti.Nome, Clienti.Citta, Clienti.Numero, Clienti.Note, Vincoli.Nome as VNome from Clienti "
+                              "left join Vincoli on Clienti.Numero = Vincoli.Id order by Clienti.Nome"
+                            : "select Id, Nome, Citta, Numero, Note from Clienti order by Nome";
+    const auto attese = [&](const QString &o) {
+        db::Query intera(&conn());
+        apri(intera, sql + ", Clienti.Id");
+        intera.setSort(o);
+        return inOrdine(intera, campo);
+    };
+    const auto tutte = [&campo](db::Query &q) {
+        q.leggiUltime();
+        while (q.leggiRighePrecedenti()) {}
+        return inOrdine(q, campo);
+    };
+    // Counted on the file only: the server tells a change by the cluster's snapshot, which the
+    // tests beside this one move.
+    const auto chiaviLette = [](db::Query &q, const QString &o) {
+        const quint64 prima = db::Query::chiaviLetteInTutto();
+        q.setSort(o);
+        return db::Query::chiaviLetteInTutto() - prima;
+    };
+    db::Query q(&conn());
+    apri(q, sql, true);
+    QVERIFY(chiaviLette(q, ordine) > 0);
+    QVERIFY(!q.righeComplete());
+    QCOMPARE(tutte(q), attese(ordine));
+    const quint64 rovesciate = chiaviLette(q, rovescio);
+    if (!suServer()) QCOMPARE(rovesciate > 0, rilegge);
+    QVERIFY(!q.righeComplete());
+    QCOMPARE(tutte(q), attese(rovescio));
+    const quint64 ancora = chiaviLette(q, ordine);
+    if (!suServer()) QCOMPARE(ancora > 0, rilegge);
+    QCOMPARE(tutte(q), attese(ordine));
+    // Stored meanwhile: read again.
+    preparaDati(conn(), "insert into Clienti (Nome, Citta, Numero) values ('Nome 500', 'Cesena', 2)");
+    QVERIFY(chiaviLette(q, rovescio) > 0);
+    QCOMPARE(tutte(q), attese(rovescio));
+}
+
 void TestQuery::sortThroughAnIndexOfItsColumn_data()
 {
     QTest::addColumn<QString>("ordine");

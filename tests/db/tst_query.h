@@ -72,6 +72,8 @@ private Q_SLOTS:
     void sortInOneWalkWhereItServes_data();
     void sortInOneWalkWhereItServes();
     void anotherSortOfTheListReadsItsKeysOnce();
+    void sortTheOtherWayReadsNothing_data();
+    void sortTheOtherWayReadsNothing();
     void sortThroughAnIndexOfItsColumn_data();
     void sortThroughAnIndexOfItsColumn();
     void valuesOrderedAsTheSortCompares_data();
