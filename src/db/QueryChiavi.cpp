@@ -9,7 +9,8 @@
 // key, where that table spans no more keys than the list's own. No index of the sort's columns is
 // needed and none is sorted by the engine, every page (the last too) costs a page, and the order
 // is the memory's on every engine and at every size: ties in the list's own order, then the key's,
-// as a list held whole and sorted in memory gives them.
+// as a list held whole and sorted in memory gives them. The same title clicked again, nothing
+// stored since, reads nothing: the runs of equal values found the first time, the other way round.
 // A search few rows pass is read by keys too, found through its column's index where the list's
 // order would walk the whole list for them (`leggiRicercaPerChiavi`).
 
