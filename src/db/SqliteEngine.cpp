@@ -484,9 +484,10 @@ public:
 
     QString perChiavi(const QString &sql, const QString &table) const override
     {
-        // The first FROM's table (quoted or not), its alias if any.
+        // The first FROM's table (quoted or not, after the opening parentheses of nested joins),
+        // its alias if any.
         static const QRegularExpression da(
-            QStringLiteral("\\bfrom\\s+(\"[^\"]+\"|\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)"
+            QStringLiteral("\\bfrom\\s+(?:\\(\\s*)*(\"[^\"]+\"|\\[[^\\]]+\\]|[A-Za-z_][A-Za-z0-9_]*)"
                            "(\\s+as\\s+[A-Za-z_][A-Za-z0-9_]*|\\s+(?!(?:where|left|right|inner|outer|cross|natural|join|order|group|having|limit|union|except|intersect|window)\\b)"
                            "[A-Za-z_][A-Za-z0-9_]*)?"),
             QRegularExpression::CaseInsensitiveOption);

@@ -329,6 +329,18 @@ void TestIndici::listsSortedFromTheIndexOfTheirOrder()
     const QStringList passi = osservate.piani(c);
     QVERIFY2(!passi.filter(QRegularExpression(QStringLiteral("USING (COVERING )?INDEX ") + indice)).isEmpty(), qPrintable(passi.join(" | ")));
     QVERIFY2(passi.filter("TEMP B-TREE").isEmpty(), qPrintable(passi.join(" | ")));
+    // The next page is read by its keys alone, each row and its joined rows by key: never a walk
+    // of the list's index (the year's rows, the paid instalments) for a page.
+    IstruzioniOsservate pagina;
+    QVERIFY(q.leggiAltreRighe());
+    pagina.ferma();
+    const QStringList suoi = pagina.piani(c);
+    QVERIFY(!suoi.isEmpty());
+    for (const QString &passo : suoi) {
+        const bool perIndice = passo.contains(QRegularExpression(QStringLiteral("USING (COVERING )?INDEX ")));
+        const bool scorre = passo.contains(QLatin1String("SCAN ")) && !passo.contains(QLatin1String("json_each"));
+        QVERIFY2(!perIndice && !scorre, qPrintable(suoi.join(" | ")));
+    }
 }
 
 // The customers' list searched by a name's beginning reads the name's index from that beginning on,
