@@ -26,12 +26,14 @@ void PostgresEngine::executeScript(const QString &sql)
 {
     const bool inizio = sql == beginTransactionSql();
     const bool fine = sql == QLatin1String("COMMIT") || sql == QLatin1String("ROLLBACK");
-    // A rollback goes whatever a read still coming met (its failure is told at its next step).
+    // A rollback goes whatever a read still coming met (its failure is told at its next step),
+    // or a read's rest dropped met: the refusal it undoes is told no more.
     if (sql.startsWith(QLatin1String("ROLLBACK"))) {
         try {
             m_session.liberaLink();
         } catch (const DbError &) {
         }
+        m_session.rifiutoDaDire.reset();
     }
     // A transaction that died with its link was rolled back by the server: its rollback, or a
     // savepoint's, has nothing to send and opens no new link.
@@ -64,6 +66,7 @@ void PostgresEngine::executeScript(const QString &sql)
 void PostgresEngine::transazioneFinita()
 {
     m_session.inTransaction = m_session.wrote = m_session.turnoPreso = false;
+    m_session.rifiutoDaDire.reset();
     m_session.motivo = MotivoAttesa::Server;
     if (std::exchange(m_occhiataAzione, false)) m_session.duranteAttesa = nullptr;
 }

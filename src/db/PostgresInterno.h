@@ -75,6 +75,10 @@ struct Session {
         std::vector<bool> nulli;
     };
     std::optional<RigaTenuta> rigaTenuta;
+    // The server's refusal of the rest of a read left before its last row inside the open
+    // transaction (a conflict met while the server went on reading): the transaction is aborted,
+    // and its next statement other than its rollback throws this, not the server's "aborted".
+    std::optional<DbError> rifiutoDaDire;
     QByteArray ultimoAvviso;     // the SQLSTATE of the last message the server sent unasked (its reason for closing)
     qint64 fermoAllInizio = 0;   // detail::tempoFermoProprio() at the open transaction's BEGIN
     bool amministratore = false; // the session's role has rights beyond the office's (Session::chiSono)

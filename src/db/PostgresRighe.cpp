@@ -140,13 +140,22 @@ void PostgresStatement::abbandona()
 
 // A read left before its last row (reset, or the statement dropped): the rest is read and
 // dropped, so that the link is ready for the next statement. A failure meanwhile is the
-// link's, found by the next statement.
+// link's, found by the next statement; the server's refusal inside a transaction (a conflict)
+// aborted it, and is what the transaction's next statement throws.
 void PostgresStatement::scarta() noexcept
 {
     if (m_aperto) {
         chiudi();
         try {
-            while (PGresult *resto = m_session->prossimo(m_letturaFuori)) PQclear(resto);
+            while (PGresult *resto = m_session->prossimo(m_letturaFuori)) {
+                const Result r(resto);
+                const ExecStatusType stato = PQresultStatus(resto);
+                if (stato == PGRES_SINGLE_TUPLE || stato == PGRES_TUPLES_OK || !m_session->inTransaction || m_session->rifiutoDaDire)
+                    continue;
+                m_session->rifiutoDaDire = m_session->failure(resto, false, m_letturaFuori);
+                logStatement(m_session->rifiutoDaDire->message() + QStringLiteral(" (") + m_session->rifiutoDaDire->detail() + u')',
+                             QString::fromUtf8(m_sql));
+            }
         } catch (...) {
         }
     }

@@ -601,6 +601,11 @@ void Session::ready(bool lettura)
 {
     if (!conn) throw DbError(QStringLiteral("Database non aperto"));
     liberaLink();
+    // The open transaction was refused while a read's rest was dropped: that refusal, once.
+    if (rifiutoDaDire) {
+        const std::optional<DbError> rifiuto = std::exchange(rifiutoDaDire, std::nullopt);
+        if (inTransaction) throw *rifiuto;
+    }
     if (!broken && PQstatus(conn) == CONNECTION_OK && (!detail::reteAttiva(Rete::ControlloCollegamento) || !linkGone())) return;
     broken = true;
     if (inTransaction) throw lost(QStringLiteral("il collegamento si era interrotto durante l'operazione"), false, false);

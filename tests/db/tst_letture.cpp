@@ -142,4 +142,39 @@ void TestLetture::unErroreDopoAlcuneRigheVieneDettoEPoiSiProsegue()
     QCOMPARE(c.scalar(QStringLiteral("SELECT count(*) FROM numeri")).toInt(), Righe);
 }
 
+// Inside an action a read is left after its first row, and the server, going on reading, meets a
+// conflict (SQLSTATE 40001, raised here by a function at the second row): the transaction is
+// aborted. The action's next statement tells that conflict, so the action runs again and stores
+// once, rather than being refused for the aborted transaction (25P02).
+void TestLetture::unConflittoNelRestoDiUnaLetturaLasciataRipeteLAzione()
+{
+    if (!suServer()) QSKIP("a file reads no row ahead: runs as TestLetture.postgres");
+    db::Connection &c = g_dbLetture->conn();
+    c.executeNative(QStringLiteral(
+        "CREATE FUNCTION pg_temp.rifiuta(n integer, rifiuta integer) RETURNS integer LANGUAGE plpgsql AS $$ BEGIN "
+        "IF n > 1 AND rifiuta = 1 THEN RAISE EXCEPTION 'conflitto di prova' USING ERRCODE = '40001'; END IF; RETURN n; END $$"));
+    // The runs of the action that meet it: with every first attempt rolled back for the tests,
+    // the wait's run and that first attempt.
+    const int conConflitto = db::detail::primiTentativiAnnullati() ? 2 : 1;
+    int tentativi = 0;
+    QString rifiuto;
+    try {
+        db::inTransaction(c, [&] {
+            const int n = ++tentativi;
+            {
+                const auto st = c.engine().prepare(QStringLiteral("SELECT n, pg_temp.rifiuta(n, :rifiuta) FROM numeri ORDER BY n"));
+                st->bind(QStringLiteral(":rifiuta"), n <= conConflitto ? 1 : 0);
+                QVERIFY(st->step());
+                QCOMPARE(st->value(0).toLongLong(), qint64(1));
+            }
+            c.execute(QStringLiteral("INSERT INTO altri (x) VALUES (5)"));
+        });
+    } catch (const db::DbError &e) {
+        rifiuto = e.message();
+    }
+    QVERIFY2(rifiuto.isEmpty(), qPrintable(rifiuto));
+    QCOMPARE(tentativi, conConflitto + 1);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT sum(x) FROM altri")).toInt(), 5);
+}
+
 #include "moc_tst_letture.cpp"
