@@ -133,6 +133,8 @@ struct Session {
     static void tieniRisposta(Result &kept, PGresult *r);
     DbError nonRisponde(bool lettura, bool commit);
     void ready(bool lettura = false);
+    // Throws rifiutoDaDire, once, inside the transaction it aborted; forgets it outside.
+    void diciRifiuto();
     DbError failure(const PGresult *r, bool commit = false, bool lettura = false);
     DbError lost(const QString &words, bool commit, bool lettura) const;
 

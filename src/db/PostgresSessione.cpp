@@ -597,15 +597,19 @@ DbError Session::nonRisponde(bool lettura, bool commit)
 // Before every statement: a link found broken, or found gone before anything is sent, is
 // opened again (waiting at most the connect timeout), with the session's settings; within a
 // transaction it is refused instead. `lettura` as for esegui.
+void Session::diciRifiuto()
+{
+    // The open transaction was refused while a read's rest was dropped: that refusal, once.
+    if (!rifiutoDaDire) return;
+    const std::optional<DbError> rifiuto = std::exchange(rifiutoDaDire, std::nullopt);
+    if (inTransaction) throw *rifiuto;
+}
+
 void Session::ready(bool lettura)
 {
     if (!conn) throw DbError(QStringLiteral("Database non aperto"));
     liberaLink();
-    // The open transaction was refused while a read's rest was dropped: that refusal, once.
-    if (rifiutoDaDire) {
-        const std::optional<DbError> rifiuto = std::exchange(rifiutoDaDire, std::nullopt);
-        if (inTransaction) throw *rifiuto;
-    }
+    diciRifiuto();
     if (!broken && PQstatus(conn) == CONNECTION_OK && (!detail::reteAttiva(Rete::ControlloCollegamento) || !linkGone())) return;
     broken = true;
     if (inTransaction) throw lost(QStringLiteral("il collegamento si era interrotto durante l'operazione"), false, false);
